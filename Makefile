@@ -37,5 +37,9 @@ bench: deps
 	done
 	@[ ! -x bench/compare-peer ] || bench/compare-peer $(BENCH_DIR)
 
+train: deps
+	bash scripts/install-deps --train
+	@echo "The digit trainer is not built yet."; exit 1
+
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR)
