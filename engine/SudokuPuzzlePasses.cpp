@@ -1,0 +1,151 @@
+// Technique passes, the difficulty score and the hint cell.
+#include <memory>
+
+#include "engine/SudokuPuzzle.h"
+#include "platform/foundation/Log.h"
+
+bool SudokuPuzzle::runStep(const Step& step, bool logSwitch, const CandidateMasks& masks) {
+  switch (step.technique) {
+    case Technique::nakedSubset:
+      return findNakedSubset(logSwitch, step.size, masks);
+    case Technique::fish:
+      return findXFish(logSwitch, step.size, masks);
+    case Technique::hiddenSubset:
+      return findHiddenSubset(logSwitch, step.size, masks);
+    case Technique::xyWing:
+      return findXYWing(logSwitch, masks);
+    default:
+      return false;  // the singles and box techniques run before the table
+  }
+}
+
+SudokuPuzzle::Step SudokuPuzzle::runPass(bool logSwitch, bool scoreOrder, bool& countsCurrent) {
+  // After the singles and the two box techniques, which both orders share:
+  // the solver's order tries the XY-wing last, the score's right after the
+  // size-2 techniques.
+  static constexpr Step kEliminationOrder[] = {
+      {Technique::nakedSubset, 2}, {Technique::fish, 2}, {Technique::hiddenSubset, 2},
+      {Technique::nakedSubset, 3}, {Technique::fish, 3}, {Technique::hiddenSubset, 3},
+      {Technique::nakedSubset, 4}, {Technique::fish, 4}, {Technique::hiddenSubset, 4},
+      {Technique::xyWing, 0},
+  };
+  static constexpr Step kScoreOrder[] = {
+      {Technique::nakedSubset, 2}, {Technique::fish, 2}, {Technique::hiddenSubset, 2},
+      {Technique::xyWing, 0},
+      {Technique::nakedSubset, 3}, {Technique::fish, 3}, {Technique::hiddenSubset, 3},
+      {Technique::nakedSubset, 4}, {Technique::fish, 4}, {Technique::hiddenSubset, 4},
+  };
+  if (!countsCurrent) calculateCandidateCounts();
+  Placement placement;
+  const bool nakedSingle = locateNakedSingle(placement);
+  if (nakedSingle || locateHiddenSingle(placement)) {
+    placeKeepingCounts(placement);
+    if (logSwitch) platform::logText(placement.logText);
+    countsCurrent = true;
+    return {nakedSingle ? Technique::nakedSingle : Technique::hiddenSingle, 0};
+  }
+  countsCurrent = false;
+  calculateBoxCandidateCounts();
+  if (findBoxAndRowColumnInteraction(logSwitch)) return {Technique::boxAndRowColumn, 0};
+  if (findBoxAndBoxInteraction(logSwitch)) return {Technique::boxAndBox, 0};
+  // Nothing has changed since the count rebuild, so one set of masks serves
+  // every remaining step of the pass.
+  CandidateMasks masks;
+  calculateCandidateMasks(masks);
+  for (const Step& step : scoreOrder ? kScoreOrder : kEliminationOrder) {
+    if (runStep(step, logSwitch, masks)) return step;
+  }
+  return {Technique::none, 0};
+}
+
+bool SudokuPuzzle::makeEliminations(bool logSwitch) {
+  int passes = 0;
+  bool countsCurrent = false;
+  do {
+    ++passes;
+  } while (runPass(logSwitch, false, countsCurrent).technique != Technique::none);
+  return passes > 1;
+}
+
+bool SudokuPuzzle::showSolution() {
+  int passes = 0;
+  bool applied = true;
+  bool countsCurrent = false;
+  while (applied) {
+    ++passes;
+    platform::logText(toString());
+    applied = runPass(true, false, countsCurrent).technique != Technique::none;
+  }
+  return passes > 1;
+}
+
+int SudokuPuzzle::scorePuzzle() {
+  bool usedHiddenSingle = false;
+  bool usedBoxAndRowColumn = false;
+  bool usedBoxAndBox = false;
+  bool usedNakedSubset = false;
+  bool usedFish = false;
+  bool usedHiddenSubset = false;
+  bool usedXYWing = false;
+  // Weight at the family's first use in this call, then at every later use.
+  auto weigh = [](bool& used, int first, int later) {
+    const int weight = used ? later : first;
+    used = true;
+    return weight;
+  };
+  int score = 0;
+  bool countsCurrent = false;
+  for (;;) {
+    const Step step = runPass(false, true, countsCurrent);
+    if (step.technique == Technique::none) break;
+    const int n = step.size - 1;
+    switch (step.technique) {
+      case Technique::nakedSingle:
+        score += 51;
+        break;
+      case Technique::hiddenSingle:
+        score += weigh(usedHiddenSingle, 202, 124);
+        break;
+      case Technique::boxAndRowColumn:
+        score += weigh(usedBoxAndRowColumn, 350, 201);
+        break;
+      case Technique::boxAndBox:
+        score += weigh(usedBoxAndBox, 500, 252);
+        break;
+      case Technique::nakedSubset:
+        score += weigh(usedNakedSubset, n * 1001, n * 750);
+        break;
+      case Technique::fish:
+        score += weigh(usedFish, n * 2502, n * 1700);
+        break;
+      case Technique::hiddenSubset:
+        score += weigh(usedHiddenSubset, n * 1507, n * 1000);
+        break;
+      case Technique::xyWing:
+        score += weigh(usedXYWing, 1800, 1003);
+        break;
+      case Technique::none:
+        break;
+    }
+  }
+  return score + 147 * cellsRemaining;
+}
+
+int SudokuPuzzle::getNextCellForHint() const {
+  auto working = std::make_unique<SudokuPuzzle>();
+  working->initFromPuzzle(*this);
+  bool countsCurrent = false;
+  for (;;) {
+    const Technique applied = working->runPass(true, true, countsCurrent).technique;
+    if (applied == Technique::none || applied == Technique::nakedSingle ||
+        applied == Technique::hiddenSingle) {
+      break;
+    }
+  }
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      if (working->cells[r][c] != cells[r][c]) return r * 9 + c;
+    }
+  }
+  return -1;
+}
