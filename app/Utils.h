@@ -1,0 +1,48 @@
+#pragma once
+// Class-level helpers of the application: the difficulty scale, the default
+// settings, a random permutation, the device type, the mail draft and the
+// database opening. Never instantiated; no state of its own.
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+
+class Utils {
+ public:
+  Utils() = delete;
+
+  // Engine score -> 0 "Easy" (up to 2899), 1 "Medium" (2900..3699),
+  // 2 "Hard" (3700..5799), 3 "Extreme!" (5800 and above).
+  static int getDifficultyIndexFromScore(int score);
+  // 0 "Easy", 1 "Medium", 2 "Hard", anything else "Extreme!".
+  static std::string getDifficultyNameFromDifficultyIndex(int index);
+  static std::string getDifficultyNameFromScore(int score);
+
+  // Registers the eight boolean settings with their defaults; a stored value
+  // always wins and nothing is written.
+  static void initUserDefaults();
+
+  // out[0..numElements-1] receives a random permutation of 0..numElements-1
+  // (numElements >= 1), drawn from platform::random32().
+  static void fillArrayWithUniqueRand(int32_t* out, int numElements);
+
+  // 0 iPod, 1 first iPhone, 2 iPhone 3G, 3 any other device, 4 simulator.
+  static int getDeviceType();
+  static int deviceTypeFor(const std::string& model, const std::string& machine);
+
+  // Hands a mail draft to the desktop's mail program, which ends the app.
+  static void sendEmailTo(const std::string& recipient, const std::string& subject,
+                          const std::string& body);
+  // The "mailto:" URL of a draft, each part percent-escaped.
+  static std::string mailURL(const std::string& recipient, const std::string& subject,
+                             const std::string& body);
+  // Percent-escapes one part of a mailto URL: every character that may not
+  // stand in a URL, and the delimiters "&", "=", "?", "#", "%" and "+", become
+  // "%" and two upper-case hexadecimal digits.
+  static std::string escapeForURL(const std::string& text);
+
+  // Opens the working database file (created empty when missing) and returns
+  // SQLite's result code. *database is set even when the open fails, and the
+  // caller closes it either way.
+  static int openDB(sqlite3** database);
+};

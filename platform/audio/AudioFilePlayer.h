@@ -1,0 +1,56 @@
+#pragma once
+// Plays one sound file. The whole file is decoded at creation (any format
+// libsndfile reads: WAV, CAF, MP3, ...); playing voices are mixed into the
+// one audio output. Safe to use from several threads.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AudioFilePlayer : public std::enable_shared_from_this<AudioFilePlayer> {
+ public:
+  // Null when the file cannot be read; `errorText` (if given) then says why.
+  static std::shared_ptr<AudioFilePlayer> create(const std::string& path, std::string* errorText);
+
+  AudioFilePlayer(const AudioFilePlayer&) = delete;
+  AudioFilePlayer& operator=(const AudioFilePlayer&) = delete;
+  ~AudioFilePlayer();
+
+  // Opens the audio output so that a first play starts without delay.
+  bool prepareToPlay();
+  // Starts or resumes from the current time; isPlaying() is true on return.
+  // At the end the player stops by itself and its current time returns to 0.
+  bool play();
+  // Stops playing and keeps the current time.
+  void pause();
+  // Stops playing; the current time stays where it was, as with pause().
+  void stop();
+  bool isPlaying() const;
+
+  // Seconds from the start of the sound; setting it clamps to [0, duration].
+  double currentTime() const;
+  void setCurrentTime(double seconds);
+  double duration() const;
+
+  const std::string& path() const { return filePath; }
+
+  // The audio output calls this to mix this voice into `out` (interleaved
+  // stereo float at `outputRate`); answers false when the voice has ended.
+  bool mixInto(float* out, int frames, int outputRate);
+
+ private:
+  AudioFilePlayer(std::string path, std::vector<float> samples, int sampleRate);
+
+  std::string filePath;
+  std::vector<float> stereoSamples;  // interleaved left, right
+  int sampleRate;
+  long frameCount;
+
+  mutable std::mutex mutex;
+  bool playing = false;
+  double position = 0.0;  // in frames of the file's rate
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/gl/GlView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace platform {
+
+GlView::GlView(QWidget* parent) : View(parent), glLayer(std::make_shared<GlLayer>()) {
+  QPointer<GlView> view(this);
+  // Presents happen on the main thread, where the view lives.
+  glLayer->setPresentHandler([view] {
+    if (!view.isNull()) view->update();
+  });
+  updateDrawableSize();
+}
+
+GlView::GlView(const Rect& frame, QWidget* parent) : GlView(parent) { setFrame(frame); }
+
+GlView::~GlView() { glLayer->setPresentHandler(nullptr); }
+
+void GlView::layoutSubviews() {}
+
+void GlView::updateDrawableSize() {
+  double scale = devicePixelRatioF();
+  glLayer->setDrawableSize(static_cast<int>(std::lround(width() * scale)),
+                           static_cast<int>(std::lround(height() * scale)));
+}
+
+void GlView::resizeEvent(QResizeEvent* event) {
+  View::resizeEvent(event);
+  updateDrawableSize();
+  layoutSubviews();
+}
+
+void GlView::paintEvent(QPaintEvent* event) {
+  std::shared_ptr<const GlLayer::Frame> frame = glLayer->presentedFrame();
+  if (!frame || frame->width <= 0 || frame->height <= 0) {
+    View::paintEvent(event);
+    return;
+  }
+  // The frame stays alive for the painting; the image only borrows its pixels.
+  QImage image(frame->rgba.data(), frame->width, frame->height, frame->width * 4,
+               QImage::Format_RGBA8888);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(rect()), image);
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/foundation/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Condition.h"
+
+namespace {
+
+TEST(ThreadTest, aCancelledThreadSeesItselfCancelledAndEnds) {
+  std::atomic<bool> sawItself{false};
+  std::atomic<int> passes{0};
+  auto thread = platform::Thread::create([&] {
+    sawItself = platform::Thread::current() != nullptr;
+    while (!platform::Thread::currentIsCancelled()) {
+      ++passes;
+      platform::Thread::sleepFor(0.001);
+    }
+  });
+  EXPECT_FALSE(thread->isExecuting());
+  thread->start();
+  thread->start();  // a second start does nothing
+  while (passes == 0) std::this_thread::yield();
+  EXPECT_TRUE(thread->isExecuting());
+  EXPECT_FALSE(thread->isCancelled());
+  thread->cancel();
+  EXPECT_TRUE(thread->waitUntilFinished(10.0));
+  EXPECT_TRUE(thread->isFinished());
+  EXPECT_FALSE(thread->isExecuting());
+  EXPECT_TRUE(sawItself);
+  EXPECT_EQ(platform::Thread::current(), nullptr) << "the test's own thread is not a Thread";
+  EXPECT_FALSE(platform::Thread::currentIsCancelled());
+}
+
+TEST(ThreadTest, aDetachedThreadKeepsItselfAndWhatItCapturedUntilItsBodyEnds) {
+  auto captured = std::make_shared<int>(7);
+  std::weak_ptr<int> watchedCapture = captured;
+  std::weak_ptr<platform::Thread> watchedThread;
+  platform::Condition condition;
+  bool release = false;
+  {
+    auto thread = platform::Thread::detachNewThread([captured, &condition, &release] {
+      std::lock_guard<platform::Condition> guard(condition);
+      while (!release) condition.wait();
+    });
+    watchedThread = thread;
+  }
+  captured.reset();
+  EXPECT_FALSE(watchedThread.expired());
+  EXPECT_FALSE(watchedCapture.expired());
+  {
+    std::lock_guard<platform::Condition> guard(condition);
+    release = true;
+    condition.broadcast();
+  }
+  while (!watchedThread.expired()) std::this_thread::yield();
+  EXPECT_TRUE(watchedCapture.expired());
+}
+
+TEST(ThreadTest, prioritiesMapOntoNiceValues) {
+  struct Case {
+    double priority;
+    int niceValue;
+  };
+  const std::vector<Case> cases = {
+      {-1.0, 19}, {0.0, 19}, {0.01, 19}, {0.255, 10}, {0.5, 0}, {0.745, -10}, {1.0, -20}, {2.0, -20},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::Thread::niceValueForPriority(c.priority), c.niceValue) << c.priority;
+  }
+  for (int niceValue = -20; niceValue <= 19; ++niceValue) {
+    EXPECT_EQ(platform::Thread::niceValueForPriority(
+                  platform::Thread::priorityForNiceValue(niceValue)),
+              niceValue);
+  }
+}
+
+TEST(ThreadTest, aThreadLowersItsPriorityAndARefusedRaiseChangesNothing) {
+  double lowered = -1.0, afterRaise = -1.0;
+  bool raiseAccepted = false;
+  auto thread = platform::Thread::detachNewThread([&] {
+    EXPECT_TRUE(platform::Thread::setPriority(0.01));
+    lowered = platform::Thread::priority();
+    raiseAccepted = platform::Thread::setPriority(0.5);
+    afterRaise = platform::Thread::priority();
+  });
+  ASSERT_TRUE(thread->waitUntilFinished(10.0));
+  EXPECT_DOUBLE_EQ(lowered, 0.01);
+  // Root may raise again; anyone else is refused and stays lowest.
+  EXPECT_DOUBLE_EQ(afterRaise, raiseAccepted ? 0.5 : 0.01);
+  EXPECT_DOUBLE_EQ(platform::Thread::priority(), 0.5) << "other threads keep their priority";
+}
+
+TEST(ConditionTest, timedWaitsEndBySignalOrDeadline) {
+  platform::Condition condition;
+  {
+    std::lock_guard<platform::Condition> guard(condition);
+    EXPECT_FALSE(condition.waitFor(0.02)) << "nobody signals";
+  }
+  // Every waiter wakes on a broadcast and re-tests its predicate.
+  bool ready = false;
+  std::atomic<int> woken{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i) {
+    waiters.emplace_back([&] {
+      std::lock_guard<platform::Condition> guard(condition);
+      while (!ready) condition.waitFor(10.0);
+      ++woken;
+    });
+  }
+  {
+    std::lock_guard<platform::Condition> guard(condition);
+    ready = true;
+    condition.broadcast();
+  }
+  for (std::thread& waiter : waiters) waiter.join();
+  EXPECT_EQ(woken, 3);
+}
+
+}  // namespace

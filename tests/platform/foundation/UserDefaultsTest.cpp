@@ -1,0 +1,69 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+ protected:
+  std::string path() const { return folder.filePath("settings.ini").toStdString(); }
+  std::string fileText() const {
+    QFile file(QString::fromStdString(path()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+  }
+  QTemporaryDir folder;
+};
+
+TEST_F(UserDefaultsTest, theRegistrationDomainGivesWayToStoredValuesAndIsNeverWritten) {
+  {
+    platform::UserDefaults defaults(path());
+    defaults.registerDefaults({{"soundsEnabled", true}, {"highlightErrors", false}});
+    EXPECT_TRUE(defaults.boolForKey("soundsEnabled"));
+    EXPECT_FALSE(defaults.boolForKey("highlightErrors"));
+    EXPECT_FALSE(defaults.boolForKey("neverRegistered"));
+    EXPECT_FALSE(defaults.objectForKey("neverRegistered").has_value());
+
+    defaults.setBool(false, "soundsEnabled");
+    // Registering again (every launch does) leaves the user's choice alone.
+    defaults.registerDefaults({{"soundsEnabled", true}, {"highlightErrors", false}});
+    EXPECT_FALSE(defaults.boolForKey("soundsEnabled"));
+  }
+  std::string text = fileText();
+  EXPECT_NE(text.find("soundsEnabled=0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("highlightErrors"), std::string::npos) << "registered values stay in memory";
+}
+
+TEST_F(UserDefaultsTest, everySetIsInTheFileAtOnce) {
+  platform::UserDefaults writer(path());
+  writer.setBool(true, "resumeInPuzzleScreen");
+  writer.setInteger(42, "count");
+  writer.setString("a b", "name");
+  // A second reader of the same file, as after a crash right after the set.
+  platform::UserDefaults reader(path());
+  EXPECT_TRUE(reader.boolForKey("resumeInPuzzleScreen"));
+  EXPECT_EQ(reader.integerForKey("count"), 42);
+  EXPECT_EQ(reader.stringForKey("name"), "a b");
+  writer.removeObjectForKey("count");
+  platform::UserDefaults thirdReader(path());
+  EXPECT_FALSE(thirdReader.objectForKey("count").has_value());
+}
+
+TEST_F(UserDefaultsTest, theStandardDefaultsUseTheFileNamedByTheEnvironment) {
+  setenv("VELMORA_SETTINGS", path().c_str(), 1);
+  platform::UserDefaults::resetStandard();
+  platform::UserDefaults::standard()->setBool(true, "musicEnabled");
+  EXPECT_EQ(platform::UserDefaults::standard()->filePath(), path());
+  platform::UserDefaults::resetStandard();
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("musicEnabled"));
+  platform::UserDefaults::resetStandard();
+  unsetenv("VELMORA_SETTINGS");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/AppHarness.h"
+
+namespace {
+
+class RecordingDelegate : public platform::ApplicationDelegate {
+public:
+    explicit RecordingDelegate(std::vector<std::string>& journal) : journal_(journal) {}
+    void applicationDidFinishLaunching(platform::Application&) override { journal_.push_back("launched"); }
+    void applicationWillResignActive(platform::Application&) override { journal_.push_back("resign"); }
+    void applicationDidBecomeActive(platform::Application&) override { journal_.push_back("active"); }
+    void applicationWillTerminate(platform::Application&) override {
+        journal_.push_back("terminate");
+        platform::UserDefaults::standard()->setBool(true, "resumeInPuzzleScreen");
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST(Application, SendsEachCallbackOncePerRealChange) {
+    platform::testing::AppHarness harness;
+    std::vector<std::string> journal;
+    harness.start(std::make_unique<RecordingDelegate>(journal));
+    EXPECT_EQ(platform::Application::shared(), harness.application());
+    harness.resignActive();
+    harness.resignActive();
+    harness.becomeActive();
+    harness.becomeActive();
+    harness.resignActive();
+    harness.terminate();
+    harness.terminate();
+    harness.becomeActive();  // nothing after the end
+    EXPECT_EQ(journal, (std::vector<std::string>{"launched", "active", "resign", "active", "resign", "terminate"}));
+    EXPECT_TRUE(harness.application()->isTerminating());
+
+    // What the delegate set while terminating reached the settings file.
+    std::ifstream file(harness.settingsFile());
+    std::stringstream contents;
+    contents << file.rdbuf();
+    EXPECT_NE(contents.str().find("resumeInPuzzleScreen"), std::string::npos);
+}
+
+TEST(Application, ALaterTestsEventLoopsRunAfterAnEarlierTestQuit) {
+    {
+        platform::testing::AppHarness harness;
+        harness.start(nullptr);
+        harness.terminate();
+    }
+    platform::testing::AppHarness harness;
+    harness.start(nullptr);
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Application, ReleasesLaterOnlyAfterTheCurrentEvent) {
+    platform::testing::AppHarness harness;
+    harness.start(nullptr);
+    auto object = std::make_shared<int>(1);
+    std::weak_ptr<int> weak = object;
+    platform::releaseAfterCurrentEvent(std::move(object));
+    EXPECT_FALSE(weak.expired());
+    harness.processEvents();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Harness, GivesEachTestItsOwnFoldersAndRestoresTheEnvironment) {
+    const char* before = std::getenv("VELMORA_DOCUMENTS");
+    const std::string previous = before ? before : "";
+    std::string documents;
+    {
+        platform::testing::AppHarness harness;
+        documents = harness.documentsFolder();
+        EXPECT_EQ(std::string(std::getenv("VELMORA_DOCUMENTS")), documents);
+        EXPECT_TRUE(std::filesystem::is_directory(documents));
+        EXPECT_EQ(std::string(std::getenv("QT_QPA_PLATFORM")), "offscreen");
+    }
+    EXPECT_FALSE(std::filesystem::exists(documents));
+    const char* after = std::getenv("VELMORA_DOCUMENTS");
+    EXPECT_EQ(after ? std::string(after) : std::string(), previous);
+}
+
+}  // namespace
