@@ -101,6 +101,82 @@ TEST(Generator, GeneratePuzzle4MakesSymmetricUniqueMaximalPuzzles) {
   }
 }
 
+// The generator written out plainly from the public operations: phase 1
+// empties random pairs while the puzzle stays human-soluble and stops at the
+// first removal past 39 empty cells; phase 2 sweeps every remaining cell (both
+// cells of a pair alike), notes the strictly highest score and empties that
+// pair, until a sweep notes nothing.
+std::unique_ptr<SudokuPuzzle> plainGeneratePuzzle4() {
+  const SudokuPuzzle::Result grid = SudokuPuzzle::generateRandomPuzzle();
+  bool removed[81] = {};
+  bool kept[81] = {};
+  auto trial = [&] {
+    auto puzzle = std::make_unique<SudokuPuzzle>();
+    for (int cell = 0; cell < 81; ++cell) {
+      if (!removed[cell]) puzzle->setCell(cell / 9, cell % 9, grid->cells[cell / 9][cell % 9]);
+    }
+    return puzzle;
+  };
+  for (const int cell : SudokuPuzzle::generateRandomPermutation(81)) {
+    if (kept[cell] || removed[cell]) continue;
+    removed[cell] = removed[80 - cell] = true;
+    auto puzzle = trial();
+    const bool soluble = puzzle->isHumanSoluble();
+    if (!soluble) {
+      removed[cell] = removed[80 - cell] = false;
+      kept[cell] = kept[80 - cell] = true;
+    }
+    if (soluble && puzzle->cellsRemaining > 39) break;
+  }
+  for (;;) {
+    int bestScore = 0;
+    int bestCell = -1;
+    for (const int cell : SudokuPuzzle::generateRandomPermutation(81)) {
+      if (removed[cell]) continue;
+      removed[cell] = removed[80 - cell] = true;
+      auto puzzle = trial();
+      if (puzzle->isHumanSoluble()) {
+        const int score = puzzle->scorePuzzle();
+        if (score > bestScore) {
+          bestScore = score;
+          bestCell = cell;
+        }
+      }
+      removed[cell] = removed[80 - cell] = false;
+    }
+    if (bestCell < 0) break;
+    removed[bestCell] = removed[80 - bestCell] = true;
+  }
+  return trial();
+}
+
+TEST(Generator, GeneratePuzzle4MatchesThePlainGeneratorDrawForDraw) {
+  for (uint32_t seed : {3u, 41u, 977u}) {
+    SCOPED_TRACE(seed);
+    // The same seeded stream for both; the draws each consumes are counted.
+    auto run = [seed](auto generate, int& draws) {
+      uint32_t state = seed;
+      draws = 0;
+      const auto previous = platform::setRandomSource([&state, &draws] {
+        ++draws;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+      });
+      std::string text = textOf(*generate());
+      platform::setRandomSource(previous);
+      return text;
+    };
+    int draws = 0;
+    int plainDraws = 0;
+    const std::string generated = run([] { return SudokuPuzzle::generatePuzzle4(); }, draws);
+    const std::string plain = run(plainGeneratePuzzle4, plainDraws);
+    EXPECT_EQ(plain, generated);
+    EXPECT_EQ(plainDraws, draws);
+  }
+}
+
 TEST(Generator, GeneratePuzzle4IsDeterministicForASeed) {
   std::string first;
   {
