@@ -41,8 +41,8 @@ class Utils {
   // "%" and two upper-case hexadecimal digits.
   static std::string escapeForURL(const std::string& text);
 
-  // Opens the working database file (created empty when missing) and returns
-  // SQLite's result code. *database is set even when the open fails, and the
+  // Opens the working database file (never creating it: a missing file fails
+  // until the template is copied) and returns SQLite's result code. *database is set even when the open fails, and the
   // caller closes it either way.
   static int openDB(sqlite3** database);
 };

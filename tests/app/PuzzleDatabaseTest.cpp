@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,8 +93,16 @@ TEST_F(PuzzleDatabaseTest, TagWithQuotesTravelsAsAParameter) {
 }
 
 TEST_F(PuzzleDatabaseTest, FailedOpenOrInsertGivesNoRowId) {
-  // No tables: every statement fails on the open connection.
+  // No working file: the open fails and creates nothing.
   std::filesystem::remove(workingPath);
+  EXPECT_EQ(PuzzleDatabase::insertIntoLibrary(givens, date, 100, 0, -1, false, ""), -1);
+  EXPECT_EQ(PuzzleDatabase::insertIntoCache(givens, 100, 0), -1);
+  EXPECT_FALSE(std::filesystem::exists(workingPath));
+
+  // An empty database: the open succeeds and every statement fails, so the
+  // connection's last row id (0) must not pass for a new row.
+  std::ofstream(workingPath).close();
+  ASSERT_TRUE(std::filesystem::exists(workingPath));
   EXPECT_EQ(PuzzleDatabase::insertIntoLibrary(givens, date, 100, 0, -1, false, "tag"), -1);
   EXPECT_EQ(PuzzleDatabase::insertIntoCache(givens, 100, 0), -1);
   EXPECT_TRUE(PuzzleDatabase::readResumeRows().empty());
