@@ -39,7 +39,9 @@ bench: deps
 
 train: deps
 	bash scripts/install-deps --train
-	@echo "The digit trainer is not built yet."; exit 1
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target train-digits
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/train-digits
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR)
