@@ -57,8 +57,9 @@ std::vector<cv::Point> dropNearlyStraightVertices(const std::vector<cv::Point>& 
       kept[current] = false;
       --remaining;
       previous = next;
-      // N is not tested; the pass ends when N is where it started.
-      current = next == 0 ? count : next + 1;
+      // N is not tested; the pass ends once N lies at or before B, where
+      // it has gone once around.
+      current = next <= current ? count : next + 1;
     } else {
       previous = current;
       ++current;

@@ -125,7 +125,10 @@ void GridFinder::removeRoi(cv::Mat& image) {
 }
 
 unsigned char GridFinder::getPixelDataFrom(const cv::Mat& image, int x, int y) {
-  return image.data[x + y * image.cols];
+  // By the whole image's coordinates, also for a view.
+  cv::Mat whole = image;
+  removeRoi(whole);
+  return whole.ptr<unsigned char>(y)[x];
 }
 
 bool GridFinder::isPoint(cv::Point point, cv::Size inside) {

@@ -148,6 +148,12 @@ TEST(DouglasPeucker, HandCheckedBorders) {
        {{290, 0}, {10, 0}, {10, 200}, {290, 200}}},
       {"pentagon keeps five", {{200, 0}, {390, 140}, {320, 380}, {80, 380}, {10, 140}},
        {{200, 0}, {390, 140}, {320, 380}, {80, 380}, {10, 140}}},
+      // Reduction (63,328) (128,210) (268,306) (152,182) (305,45); the final
+      // pass drops (63,328), keeps the next two and drops (305,45), which lies
+      // near the line from (152,182) to (128,210); it has then gone once
+      // around, so (152,182) is not tested again.
+      {"final pass goes once around", {{128, 210}, {268, 306}, {152, 182}, {202, 39}, {305, 45}, {63, 328}},
+       {{128, 210}, {268, 306}, {152, 182}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GridFinder::reduceClosedBorder(c.border, 100.0), c.polygon) << c.name;

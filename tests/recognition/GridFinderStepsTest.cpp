@@ -108,6 +108,11 @@ TEST(GridFinderHelpers, RegionsOfInterestPixelsAndPoints) {
   GridFinder::removeRoi(view);
   EXPECT_EQ(GridFinder::getRoiRectFromImage(view), cv::Rect(0, 0, 400, 400));
   EXPECT_EQ(GridFinder::getPixelDataFrom(image, 5, 7), 9);
+  // A view is read by the whole image's coordinates, as its steps use them.
+  image.at<unsigned char>(25, 12) = 4;
+  const cv::Mat region = image(cv::Rect(10, 20, 30, 40));
+  EXPECT_EQ(GridFinder::getPixelDataFrom(region, 12, 25), 4);
+  EXPECT_EQ(GridFinder::getPixelDataFrom(region, 5, 7), 9);
   EXPECT_TRUE(GridFinder::isPoint({0, 0}, {400, 400}));
   EXPECT_TRUE(GridFinder::isPoint({399, 399}, {400, 400}));
   EXPECT_FALSE(GridFinder::isPoint({400, 0}, {400, 400}));
