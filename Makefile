@@ -21,7 +21,7 @@ run: build
 	@if [ -x $(BUILD_DIR)/app/sudoku-velmora ]; then \
 	  $(BUILD_DIR)/app/sudoku-velmora; \
 	else \
-	  echo "The application is not built yet: the engine stands, the screens do not."; \
+	  echo "build/app/sudoku-velmora was not built."; \
 	  exit 1; \
 	fi
 

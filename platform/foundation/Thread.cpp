@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace platform {
@@ -54,7 +55,13 @@ void Thread::runBody() {
   std::function<void()> toRun = std::move(body);
   body = nullptr;
   if (toRun) toRun();
-  toRun = nullptr;  // what the body captured goes before the thread counts as finished
+  if (toRun && !isMainThread()) {
+    // What the body captured may be the last hold on a screen: it goes on
+    // the main thread, where Qt objects must be destroyed (at once when no
+    // run loop runs).
+    performOnMainThread([finishedBody = std::move(toRun)]() mutable { finishedBody = nullptr; }, false);
+  }
+  toRun = nullptr;
   currentThread.reset();
   std::lock_guard<std::mutex> guard(stateMutex);
   executing = false;

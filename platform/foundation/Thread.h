@@ -5,6 +5,10 @@
 // The thread object stays alive while its body runs (the running thread holds
 // it), so a detached thread needs no owner. The underlying std::thread is
 // detached when started and is never destroyed joinable.
+//
+// When the body returns, what it captured is released on the main thread
+// while the main run loop runs (it may hold the last reference to a screen),
+// else at once, before the thread counts as finished.
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <mutex>
 #include <set>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 
 
@@ -32,7 +34,7 @@ void invalidateAllTimers() {
 struct Timer::Impl {
   double interval = 0.0;
   bool repeats = true;
-  bool valid = true;
+  std::atomic<bool> valid{true};
   std::shared_ptr<std::function<void()>> tick;
   std::unique_ptr<QTimer> qtTimer;
 };
@@ -72,17 +74,28 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double intervalSeconds, std::functi
   return timer;
 }
 
-void Timer::invalidate() {
-  if (!impl->valid) return;
-  impl->valid = false;
-  impl->tick.reset();
-  if (impl->qtTimer) impl->qtTimer->stop();
+namespace {
+// The Qt side of invalidation, on the main thread: the Qt timer belongs to it.
+void releaseFromRunLoop(Timer::Impl& impl, std::shared_ptr<Timer> self) {
+  impl.tick.reset();
+  if (impl.qtTimer) impl.qtTimer->stop();
   // The QTimer may be the sender of the running tick: delete it later.
-  if (impl->qtTimer) impl->qtTimer.release()->deleteLater();
+  if (impl.qtTimer) impl.qtTimer.release()->deleteLater();
   // The erase below may drop the last reference while this runs.
-  std::shared_ptr<Timer> self = shared_from_this();
   std::lock_guard<std::mutex> guard(scheduledMutex);
   scheduledTimers.erase(self);
+}
+}  // namespace
+
+void Timer::invalidate() {
+  if (!impl->valid.exchange(false)) return;
+  std::shared_ptr<Timer> self = shared_from_this();
+  if (!isMainThread()) {
+    // No tick starts from now on; the main thread lets go of the timer.
+    performOnMainThread([self] { releaseFromRunLoop(*self->impl, self); }, false);
+    return;
+  }
+  releaseFromRunLoop(*impl, std::move(self));
 }
 
 bool Timer::isValid() const { return impl->valid; }

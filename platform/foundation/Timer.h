@@ -19,7 +19,9 @@ class Timer : public std::enable_shared_from_this<Timer> {
   Timer& operator=(const Timer&) = delete;
 
   // Stops the timer for good and releases `tick`. Safe inside its own tick
-  // (the running tick finishes) and safe to call more than once.
+  // (the running tick finishes) and safe to call more than once. From
+  // another thread no tick starts after it returns; `tick` is released on
+  // the main thread soon after.
   void invalidate();
   bool isValid() const;
   double timeInterval() const;

@@ -49,7 +49,19 @@ bool isQuarterTurn(ImageOrientation orientation) {
     }
 }
 
+// Photos are outside input: only the two decoders they need are used,
+// chosen by what the data holds, not by the file's name.
+bool isPhotoFormat(const QByteArray& format) { return format == "jpeg" || format == "jpg" || format == "png"; }
+
 Image decode(QImageReader& reader, std::string* error) {
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (!isPhotoFormat(format)) {
+        if (error) {
+            *error = format.isEmpty() ? "not an image" : "not a JPEG or PNG image (" + format.toStdString() + ")";
+        }
+        return Image();
+    }
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     if (stored.isValid()) {

@@ -66,8 +66,9 @@ public:
     int leftCapWidth() const;
     int topCapHeight() const;
 
-    // JPEG or PNG; the EXIF orientation is kept in orientation(), the pixels
-    // stay as stored. A null image and `error` set on failure.
+    // JPEG or PNG, told by the content (other formats are refused); the EXIF
+    // orientation is kept in orientation(), the pixels stay as stored. A null
+    // image and `error` set on failure.
     static Image fromFile(const std::string& path, std::string* error = nullptr);
     static Image fromData(const void* bytes, std::size_t length, std::string* error = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -46,7 +47,8 @@ Application::Application(std::unique_ptr<ApplicationDelegate> delegate) : delega
 }
 
 Application::~Application() {
-    releases_.clear();
+    // In turns: what goes may release more.
+    drainReleases();
     delegate_.reset();
     if (theApplication == this) theApplication = nullptr;
 }
@@ -115,24 +117,32 @@ void Application::drainReleases() {
 }
 
 void Application::installSignalHandlers() {
-    if (signalSockets[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) {
-        logLine("no termination signal handling");
-        return;
+    // The handlers and their socket pair are the process's; each application
+    // object listens with a notifier of its own.
+    static QPointer<QSocketNotifier> listening;
+    if (listening && listening->parent() == this) return;
+    if (signalSockets[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) {
+            signalSockets[0] = signalSockets[1] = -1;
+            logLine("no termination signal handling");
+            return;
+        }
+        ::fcntl(signalSockets[0], F_SETFL, O_NONBLOCK);
+        struct sigaction action {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
     }
-    ::fcntl(signalSockets[0], F_SETFL, O_NONBLOCK);
+    delete listening.data();
     auto* notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
+    listening = notifier;
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(signalSockets[1], &byte, 1);
         terminate();
     });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
 }
 
 void releaseAfterCurrentEvent(std::shared_ptr<void> object) {

@@ -101,15 +101,15 @@ AlertView::~AlertView() {
 
 AlertViewDelegate* AlertView::delegate() const {
     // A delegate that was a QObject and has gone is no delegate.
-    if (delegate_ != nullptr && dynamic_cast<QObject*>(delegate_) != nullptr && delegateObject_.isNull()) {
-        return nullptr;
-    }
+    // Only the guard is read: the delegate itself may have gone.
+    if (delegateIsObject_ && delegateObject_.isNull()) return nullptr;
     return delegate_;
 }
 
 void AlertView::setDelegate(AlertViewDelegate* delegate) {
     delegate_ = delegate;
     delegateObject_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
+    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 QString AlertView::buttonTitleAtIndex(int buttonIndex) const {

@@ -78,6 +78,7 @@ private:
     QString message_;
     AlertViewDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;  // set when the delegate is a QObject
+    bool delegateIsObject_ = false;
     std::vector<QString> buttonTitles_;
     bool hasCancelButton_ = false;
     std::vector<Button*> buttons_;

@@ -92,15 +92,15 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType sourceType) {
 }
 
 ImagePickerControllerDelegate* ImagePickerController::delegate() const {
-    if (delegate_ != nullptr && dynamic_cast<QObject*>(delegate_) != nullptr && delegateObject_.isNull()) {
-        return nullptr;
-    }
+    // Only the guard is read: the delegate itself may have gone.
+    if (delegateIsObject_ && delegateObject_.isNull()) return nullptr;
     return delegate_;
 }
 
 void ImagePickerController::setDelegate(ImagePickerControllerDelegate* delegate) {
     delegate_ = delegate;
     delegateObject_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
+    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 void ImagePickerController::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }

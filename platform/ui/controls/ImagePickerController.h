@@ -79,6 +79,7 @@ private:
     SourceType sourceType_ = SourceType::PhotoLibrary;
     ImagePickerControllerDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
+    bool delegateIsObject_ = false;
     bool started_ = false;
     bool answered_ = false;
     Label* statusLabel_ = nullptr;

@@ -89,7 +89,9 @@ TEST_F(AudioFilePlayerTest, readsWavCafAndMp3AndRefusesWhatIsNoSound) {
 }
 
 TEST_F(AudioFilePlayerTest, playingAdvancesPausingHoldsAndTheEndRewindsToZero) {
-  ASSERT_TRUE(writeTone(path("click.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 22050, 0.4));
+  // Long enough not to end by itself before the pause below, however slowly
+  // this test is scheduled.
+  ASSERT_TRUE(writeTone(path("click.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 22050, 3.0));
   auto player = platform::AudioFilePlayer::create(path("click.caf"), nullptr);
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->prepareToPlay());
@@ -109,7 +111,7 @@ TEST_F(AudioFilePlayerTest, playingAdvancesPausingHoldsAndTheEndRewindsToZero) {
   EXPECT_EQ(player->currentTime(), 0.0);
   player->setCurrentTime(99.0);
   EXPECT_DOUBLE_EQ(player->currentTime(), player->duration());
-  player->setCurrentTime(0.3);
+  player->setCurrentTime(player->duration() - 0.1);
   EXPECT_TRUE(player->play());
   EXPECT_TRUE(eventually([&] { return !player->isPlaying(); })) << "the sound ends by itself";
   EXPECT_EQ(player->currentTime(), 0.0);

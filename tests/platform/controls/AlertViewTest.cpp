@@ -119,6 +119,30 @@ TEST_F(AlertOnScreen, ClosingTheWindowDoesNotAnswer) {
     EXPECT_TRUE(delegate.answers.empty());
 }
 
+// A delegate that goes while its alert is still up (its delegate part first,
+// so the freed memory starts where the alert's pointer points).
+class GoingDelegate : public AlertViewDelegate, public QObject {
+public:
+    explicit GoingDelegate(std::shared_ptr<int> answers) : answers_(std::move(answers)) {}
+    void alertView(AlertView& /*alertView*/, int /*buttonIndex*/) override { ++(*answers_); }
+
+private:
+    std::shared_ptr<int> answers_;
+};
+
+TEST_F(AlertOnScreen, ADelegateThatWentGetsNoAnswerAndThePressStillTakesTheAlertAway) {
+    auto answers = std::make_shared<int>(0);
+    auto* delegate = new GoingDelegate(answers);
+    auto* alert = new AlertView(QStringLiteral("Title"), QString(), delegate, QStringLiteral("OK"));
+    alert->show();
+    harness_.processEvents();
+    delete delegate;
+    EXPECT_EQ(alert->delegate(), nullptr);
+    ASSERT_TRUE(harness_.tapAlertButton(QStringLiteral("OK")));
+    EXPECT_EQ(*answers, 0);
+    EXPECT_FALSE(harness_.visibleAlert().has_value());
+}
+
 // A screen that asks and, when answered, pops itself.
 class AskingScreen : public ViewController, public AlertViewDelegate {
 public:

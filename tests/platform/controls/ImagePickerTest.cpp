@@ -139,6 +139,38 @@ TEST_F(PickerOnScreen, UnreadableFileKeepsThePickerOpenForAnotherChoice) {
     EXPECT_EQ(delegate.cancels, 0);
 }
 
+// A delegate that goes while its picker is up (its delegate part first, so
+// the freed memory starts where the picker's pointer points).
+class GoingPickerDelegate : public ImagePickerControllerDelegate, public QObject {
+public:
+    explicit GoingPickerDelegate(std::shared_ptr<int> answers) : answers_(std::move(answers)) {}
+    void imagePickerController(ImagePickerController& /*picker*/, const Image& /*image*/) override { ++(*answers_); }
+    void imagePickerControllerDidCancel(ImagePickerController& /*picker*/) override { ++(*answers_); }
+
+private:
+    std::shared_ptr<int> answers_;
+};
+
+TEST_F(PickerOnScreen, ADelegateThatWentGetsNoAnswer) {
+    std::function<void(const QString&)> pendingAnswer;
+    ImagePickerController::setFileChooser(
+        [&pendingAnswer](QWidget*, const QString&, std::function<void(const QString&)> answer) {
+            pendingAnswer = std::move(answer);
+        });
+    auto answers = std::make_shared<int>(0);
+    auto* delegate = new GoingPickerDelegate(answers);
+    auto picker = std::make_shared<ImagePickerController>();
+    picker->setDelegate(delegate);
+    screen_->presentModalViewController(picker, true);
+    ASSERT_TRUE(harness_.waitFor([&] { return static_cast<bool>(pendingAnswer); }));
+    delete delegate;
+    EXPECT_EQ(picker->delegate(), nullptr);
+    pendingAnswer(QString());
+    harness_.processEvents();
+    EXPECT_EQ(*answers, 0);
+    EXPECT_TRUE(picker->hasAnswered());
+}
+
 TEST_F(PickerOnScreen, CameraWithoutDeviceIsNotAvailableAndCancels) {
     if (std::filesystem::exists("/dev/video0")) GTEST_SKIP() << "this machine has a camera";
     EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));

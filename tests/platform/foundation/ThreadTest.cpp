@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/foundation/Condition.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace {
 
@@ -59,6 +61,31 @@ TEST(ThreadTest, aDetachedThreadKeepsItselfAndWhatItCapturedUntilItsBodyEnds) {
   }
   while (!watchedThread.expired()) std::this_thread::yield();
   EXPECT_TRUE(watchedCapture.expired());
+}
+
+// Stands for a screen held by a thread's body: it must go on the main thread.
+struct Held {
+  explicit Held(std::atomic<int>* goneOnMainThread) : goneOnMainThread(goneOnMainThread) {}
+  ~Held() { *goneOnMainThread = platform::isMainThread() ? 1 : 0; }
+  std::atomic<int>* goneOnMainThread;
+};
+
+TEST(ThreadTest, withARunLoopWhatTheBodyHeldLastGoesOnTheMainThread) {
+  int argc = 1;
+  char name[] = "thread";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  std::atomic<int> goneOnMainThread{-1};
+  std::atomic<bool> mainLetGo{false};
+  auto held = std::make_shared<Held>(&goneOnMainThread);
+  auto thread = platform::Thread::detachNewThread([held, &mainLetGo] {
+    while (!mainLetGo) std::this_thread::yield();
+  });
+  held.reset();  // the body now holds the last reference
+  mainLetGo = true;
+  EXPECT_TRUE(thread->waitUntilFinished(10.0));
+  EXPECT_TRUE(platform::runLoopUntil([&] { return goneOnMainThread != -1; }, 10.0));
+  EXPECT_EQ(goneOnMainThread, 1);
 }
 
 TEST(ThreadTest, prioritiesMapOntoNiceValues) {

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QtGlobal>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/RunLoop.h"
@@ -49,6 +53,33 @@ TEST_F(TimerTest, aLateRepeatingTimerFiresOnceNotInABurst) {
   timer->invalidate();
   EXPECT_FALSE(timer->isValid());
   timer->invalidate();  // harmless again
+}
+
+std::vector<std::string>* qtMessages = nullptr;
+
+void recordQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (qtMessages != nullptr) qtMessages->push_back(message.toStdString());
+}
+
+TEST_F(TimerTest, anotherThreadMayInvalidateATimerOfTheMainRunLoop) {
+  std::vector<std::string> messages;
+  qtMessages = &messages;
+  QtMessageHandler previousHandler = qInstallMessageHandler(&recordQtMessage);
+  auto owner = std::make_shared<int>(0);
+  std::weak_ptr<int> watched = owner;
+  int ticks = 0;
+  auto timer = platform::Timer::scheduledTimer(0.005, [owner, &ticks] { ++ticks; });
+  owner.reset();
+  ASSERT_TRUE(platform::runLoopUntil([&] { return ticks >= 2; }, 5.0));
+  std::thread([timer] { timer->invalidate(); }).join();
+  EXPECT_FALSE(timer->isValid());
+  const int ticksAtInvalidation = ticks;
+  platform::runLoopFor(0.05);
+  qInstallMessageHandler(previousHandler);
+  qtMessages = nullptr;
+  EXPECT_EQ(ticks, ticksAtInvalidation);
+  EXPECT_TRUE(watched.expired()) << "the tick and what it captured are released";
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(TimerTest, aDelayedCallRunsOnceAndACancelledOneNever) {

@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -98,6 +101,47 @@ TEST(ImageDecoding, RefusesBadAndHugeInputWithoutDecodingIt) {
     }
     const Image image = Image::fromData(png.constData(), std::size_t(png.size()), &error);
     EXPECT_TRUE(image.isNull() || std::int64_t(image.pixelWidth()) * image.pixelHeight() <= Image::kMaxDecodedPixels);
+}
+
+TEST(ImageDecoding, ReadsOnlyJpegAndPngWhateverTheFileIsCalled) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"6\">"
+        "<rect width=\"8\" height=\"6\" fill=\"green\"/></svg>");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"JPEG", encode(picture, "JPG"), true},
+        {"PNG", encode(picture, "PNG"), true},
+        {"BMP", encode(picture, "BMP"), false},
+        {"PPM", encode(picture, "PPM"), false},
+        {"XPM", encode(picture, "XPM"), false},
+        {"SVG", svg, false},
+    };
+    const QString folder = QDir::temp().filePath(QStringLiteral("velmora-image-formats-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        std::string error;
+        const Image fromData = Image::fromData(c.bytes.constData(), std::size_t(c.bytes.size()), &error);
+        EXPECT_EQ(fromData.isNull(), !c.decodes) << error;
+        if (!c.decodes) {
+            EXPECT_FALSE(error.empty());
+        }
+        // A photo file named like a JPEG is still read by what it holds.
+        const QString path = folder + "/photo.jpg";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(Image::fromFile(path.toStdString(), &error).isNull(), !c.decodes) << error;
+    }
+    QDir(folder).removeRecursively();
 }
 
 TEST(ImagePixels, CopiesEveryLayoutFromRowsWithPadding) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include <QEventLoop>
@@ -80,6 +81,40 @@ TEST(Application, ReleasesLaterOnlyAfterTheCurrentEvent) {
     EXPECT_FALSE(weak.expired());
     harness.processEvents();
     EXPECT_TRUE(weak.expired());
+}
+
+TEST(Application, ATerminationSignalEndsTheAppAsQuittingDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        platform::testing::AppHarness harness;
+        std::vector<std::string> journal;
+        harness.start(std::make_unique<RecordingDelegate>(journal));
+        harness.application()->installSignalHandlers();
+        ASSERT_EQ(::raise(signal), 0);
+        ASSERT_TRUE(harness.waitFor([&] { return harness.application()->isTerminating(); }));
+        EXPECT_EQ(journal, (std::vector<std::string>{"launched", "active", "terminate"}));
+    }
+}
+
+// Held for later release; when it goes it hands on what it held in turn, as
+// a screen's destructor may release the screens it contains.
+struct HandingOn {
+    std::shared_ptr<void> next;
+    ~HandingOn() { platform::releaseAfterCurrentEvent(std::move(next)); }
+};
+
+TEST(Application, ReleasesWhatReleasedObjectsHandOnAlsoWhenItGoesItself) {
+    platform::testing::AppHarness harness;  // the process's QApplication
+    auto* application = new platform::Application(nullptr);
+    auto last = std::make_shared<int>(2);
+    std::weak_ptr<int> watchLast = last;
+    auto first = std::make_shared<HandingOn>();
+    first->next = std::move(last);
+    std::weak_ptr<HandingOn> watchFirst = first;
+    platform::releaseAfterCurrentEvent(std::move(first));
+    delete application;  // before any event was handled
+    EXPECT_TRUE(watchFirst.expired());
+    EXPECT_TRUE(watchLast.expired());
 }
 
 TEST(Harness, GivesEachTestItsOwnFoldersAndRestoresTheEnvironment) {
