@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,6 +18,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 
 namespace {
 
@@ -146,40 +142,11 @@ TEST_F(AudioPlayerTest, MissingFileLogsOnceAndStaysSilent) {
   EXPECT_EQ(lines[1].rfind("no soundPlayer for file missing.mp3: ", 0), 0u) << lines[1];
 }
 
-// The desktop's music player on a private session bus: answers its playback
-// status and records the Pause and Play it is sent.
-class FakeDesktopPlayer : public QDBusVirtualObject {
- public:
-  explicit FakeDesktopPlayer(QString status) : status(std::move(status)) {}
-  QString introspect(const QString&) const override { return {}; }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
-      connection.send(message.createReply(QVariantList{QVariant::fromValue(QDBusVariant(status))}));
-      return true;
-    }
-    if (message.interface() == "org.mpris.MediaPlayer2.Player") {
-      calls.push_back(message.member().toStdString());
-      if (message.member() == "Pause") status = "Paused";
-      if (message.member() == "Play") status = "Playing";
-      connection.send(message.createReply());
-      return true;
-    }
-    return false;
-  }
-  QString status;
-  std::vector<std::string> calls;
-};
-
 TEST_F(AudioPlayerTest, TuneHoldsTheDesktopsMusicOnlyIfItWasPlaying) {
   ensureQtApplication();
-  const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-  if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-  QProcess bus;
-  bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
-  if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000)) {
-    GTEST_SKIP() << "a private session bus does not start";
-  }
-  const std::string address = QString::fromUtf8(bus.readLine()).trimmed().toStdString();
+  platform::testing::PrivateSessionBus bus;
+  const std::string address = bus.address();
+  if (address.empty()) GTEST_SKIP() << "a private session bus (dbus-daemon) does not start";
 
   struct Case {
     const char* status;
@@ -190,16 +157,10 @@ TEST_F(AudioPlayerTest, TuneHoldsTheDesktopsMusicOnlyIfItWasPlaying) {
       {"Paused", {}},
       {"Stopped", {}},
   };
-  int published = 0;
   for (const Case& c : cases) {
-    FakeDesktopPlayer fake(c.status);
-    const QString connectionName = QString("velmora-fake-player-%1").arg(++published);
-    {
-      QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), connectionName);
-      ASSERT_TRUE(connection.isConnected());
-      ASSERT_TRUE(connection.registerService("org.mpris.MediaPlayer2.fake"));
-      ASSERT_TRUE(connection.registerVirtualObject("/org/mpris/MediaPlayer2", &fake));
-    }
+    platform::testing::FakeMediaPlayer fake(c.status);
+    const QString connectionName = platform::testing::publishMediaPlayer(address, &fake);
+    ASSERT_FALSE(connectionName.isEmpty());
     auto desktopMusic = std::make_shared<platform::MusicPlayer>(address);
     AudioPlayer tune("tune", "mp3", true);
     std::atomic<bool> done{false};
@@ -214,8 +175,6 @@ TEST_F(AudioPlayerTest, TuneHoldsTheDesktopsMusicOnlyIfItWasPlaying) {
     EXPECT_EQ(fake.calls, c.calls) << c.status;
     QDBusConnection::disconnectFromBus(connectionName);
   }
-  bus.terminate();
-  bus.waitForFinished(5000);
 }
 
 }  // namespace

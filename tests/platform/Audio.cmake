@@ -5,4 +5,4 @@ velmora_add_test(platform_audio_tests
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/audio/AudioFilePlayerTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/audio/MusicPlayerTest.cpp
-  LIBS platform_audio PkgConfig::SNDFILE Qt6::DBus)
+  LIBS platform_audio platform_testing PkgConfig::SNDFILE Qt6::DBus)

@@ -4,11 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,64 +12,26 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/testing/PrivateSessionBus.h"
 
 namespace {
 
-// A desktop music player as MPRIS describes it, with only what is asked of it.
-class FakeMediaPlayer : public QDBusVirtualObject {
- public:
-  explicit FakeMediaPlayer(QString status) : status(std::move(status)) {}
-
-  QString introspect(const QString&) const override { return {}; }
-
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
-      QVariant value = QVariant::fromValue(QDBusVariant(status));
-      connection.send(message.createReply(QVariantList{value}));
-      return true;
-    }
-    if (message.interface() == "org.mpris.MediaPlayer2.Player") {
-      calls.push_back(message.member().toStdString());
-      if (message.member() == "Pause") status = "Paused";
-      if (message.member() == "Play") status = "Playing";
-      connection.send(message.createReply());
-      return true;
-    }
-    return false;
-  }
-
-  QString status;
-  std::vector<std::string> calls;
-};
+using platform::testing::FakeMediaPlayer;
 
 class MusicPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
-    if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000)) {
-      GTEST_SKIP() << "a private session bus does not start";
-    }
-    address = QString::fromUtf8(bus.readLine()).trimmed().toStdString();
+    address = bus.address();
+    if (address.empty()) GTEST_SKIP() << "a private session bus (dbus-daemon) does not start";
   }
   void TearDown() override {
     if (!playerConnection.isEmpty()) QDBusConnection::disconnectFromBus(playerConnection);
-    if (bus.state() != QProcess::NotRunning) {
-      bus.terminate();
-      bus.waitForFinished(5000);
-    }
   }
 
   // Registers `player` on the private bus under an MPRIS name.
   void publish(FakeMediaPlayer* player) {
-    static int published = 0;
-    playerConnection = QString("fake-player-%1").arg(++published);
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(address), playerConnection);
-    ASSERT_TRUE(connection.isConnected());
-    ASSERT_TRUE(connection.registerService("org.mpris.MediaPlayer2.fake"));
-    ASSERT_TRUE(connection.registerVirtualObject("/org/mpris/MediaPlayer2", player));
+    playerConnection = platform::testing::publishMediaPlayer(address, player);
+    ASSERT_FALSE(playerConnection.isEmpty());
   }
 
   // Runs `work` on another thread (as the music thread does) while this
@@ -93,7 +50,7 @@ class MusicPlayerTest : public ::testing::Test {
   char name[8] = "music";
   char* argv[2] = {name, nullptr};
   QCoreApplication application{argc, argv};
-  QProcess bus;
+  platform::testing::PrivateSessionBus bus;
   std::string address;
   QString playerConnection;
 };

@@ -90,8 +90,9 @@ TEST_F(RunLoopTest, aWaiterIsReleasedWhenTheApplicationGoesAwayWithItsCallPendin
     returned = true;
   });
   while (!posted) std::this_thread::yield();
-  // Give the worker time to post, then end the application without running it.
-  QThread::msleep(200);
+  // Give the worker ample time to post (a loaded machine can be slow), then
+  // end the application without running it.
+  QThread::msleep(1000);
   application.reset();
   worker.join();
   EXPECT_TRUE(returned);
