@@ -58,6 +58,40 @@ TEST(ClassifierDecision, FirstMaximumWinsAndIndexNineMeansNoDigit) {
   for (const auto& c : cases) EXPECT_EQ(NeuralNet::decide(c.outputs), c.answer);
 }
 
+TEST(ClassifierNetwork, EachTableIsIndexedAsItsLayerReadsIt) {
+  // One path through the net: input (9, 11) -> layer-1 map 2 at (4, 4) via kernel tap (1, 3)
+  // -> layer-2 kernel 7 at tap (2, 0): map 2 * 10 + 7 = 27 at (1, 2), position 1 * 4 + 2
+  // -> hidden unit 42 -> output 5 (the digit 6). Every other weight is 0.
+  std::vector<float> w1(125), b1(5), w2(250), b2(10), w3(80000), b3(100), w4(1000), b4(10);
+  w1[(1 * 5 + 3) * 5 + 2] = 1.0f;
+  b1[2] = 0.25f;
+  w2[(2 * 5 + 0) * 10 + 7] = 1.0f;
+  b2[7] = 0.5f;
+  w3[(42 * 50 + 27) * 16 + 1 * 4 + 2] = 1.0f;
+  b3[42] = -0.2f;
+  w4[5 * 100 + 42] = 1.0f;
+  b4[5] = 0.1f;
+  const NeuralNet net("", {w1.data(), b1.data(), w2.data(), b2.data(), w3.data(), b3.data(), w4.data(), b4.data()});
+  const auto act = [&](float x) { return net.getSigmoid(x); };
+  const float black = 1.175f, white = static_cast<float>(1.175 - 1.275);
+  const struct {
+    int y, x;     // the one black input pixel on white
+    float onPath; // the mapped input value that the path reads
+  } cases[] = {{9, 11, black}, {11, 9, white}, {9, 12, white}, {10, 11, white}};
+  for (const auto& c : cases) {
+    Rows rows = constantRows(1.0f);
+    rows[c.y][c.x] = 0.0f;
+    const std::array<float, 10> out = net.runNet(rows);
+    const float expected = act(act(act(act(c.onPath + 0.25f) + 0.5f) - 0.2f) + 0.1f);
+    for (int o = 0; o < 10; ++o) {
+      EXPECT_EQ(out[o], o == 5 ? expected : act(0.0f)) << "pixel (" << c.y << ", " << c.x << "), output " << o;
+    }
+  }
+  Rows rows = constantRows(1.0f);
+  rows[9][11] = 0.0f;
+  EXPECT_EQ(net.runWithArray(rows), 6);
+}
+
 TEST(ClassifierInput, WhiteAndBlackAreMappedInPlace) {
   const NeuralNet net("");
   for (const auto& [value, mapped] : {std::pair{1.0f, -0.1f}, std::pair{0.0f, 1.175f}}) {
@@ -83,6 +117,13 @@ TEST(ClassifierInput, CellsOfAnySizeAreResizedTo25WithAlignedPixelCentres) {
     for (int x = 0; x < 12; ++x) EXPECT_EQ(row[x], 0.0f);
     EXPECT_NEAR(row[12], 0.5f, 1.0f / 255);
     for (int x = 13; x < 25; ++x) EXPECT_EQ(row[x], 1.0f);
+  }
+  // A 55x55 cell, black left of column 27: column d samples (d + 0.5) * 2.2 - 0.5, so column 11
+  // (at 24.8) is black and column 12 (at 27.0) white; no column mixes them, as an area average would.
+  cv::Mat cell(55, 55, CV_8UC1, cv::Scalar(255));
+  cell(cv::Rect(0, 0, 27, 55)).setTo(0);
+  for (const auto& row : Utils::CVImageRead(cell, 25)) {
+    for (int x = 0; x < 25; ++x) ASSERT_EQ(row[x], x < 12 ? 0.0f : 1.0f) << "column " << x;
   }
   // A constant cell keeps its value at every size; values are pixel / 255 in double, stored in single.
   for (const cv::Size size : {cv::Size(55, 55), cv::Size(25, 25), cv::Size(17, 40), cv::Size(90, 70)}) {
