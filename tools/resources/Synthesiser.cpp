@@ -258,53 +258,52 @@ void normalise(StereoBuffer& buffer, double peak) {
     }
 }
 
-bool writeMp3(const StereoBuffer& buffer, const std::string& path) {
+namespace {
+
+// Writes interleaved frames to a new sound file; `configure` sets the encoder
+// up before the first frame.
+bool writeSoundFile(const std::string& path, int channels, int format, const float* frames,
+                    sf_count_t frameCount, void (*configure)(SNDFILE*) = nullptr) {
     SF_INFO info{};
     info.samplerate = kSampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    info.channels = channels;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
         return false;
     }
-    int bitrateMode = SF_BITRATE_MODE_CONSTANT;
-    sf_command(file, SFC_SET_BITRATE_MODE, &bitrateMode, sizeof bitrateMode);
-    double compressionLevel = 0.5;  // 0 best quality .. 1 smallest file
-    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compressionLevel, sizeof compressionLevel);
-
-    std::vector<float> interleaved(2 * static_cast<size_t>(buffer.frames()));
-    for (int i = 0; i < buffer.frames(); ++i) {
-        interleaved[2 * i] = buffer.left[i];
-        interleaved[2 * i + 1] = buffer.right[i];
-    }
-    const sf_count_t written = sf_writef_float(file, interleaved.data(), buffer.frames());
+    if (configure != nullptr) configure(file);
+    const sf_count_t written = sf_writef_float(file, frames, frameCount);
     const int closeResult = sf_close(file);
-    if (written != buffer.frames() || closeResult != 0) {
+    if (written != frameCount || closeResult != 0) {
         std::fprintf(stderr, "writing %s failed\n", path.c_str());
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool writeMp3(const StereoBuffer& buffer, const std::string& path) {
+    std::vector<float> interleaved(2 * static_cast<size_t>(buffer.frames()));
+    for (int i = 0; i < buffer.frames(); ++i) {
+        interleaved[2 * i] = buffer.left[i];
+        interleaved[2 * i + 1] = buffer.right[i];
+    }
+    return writeSoundFile(path, 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, interleaved.data(),
+                          buffer.frames(), [](SNDFILE* file) {
+                              int bitrateMode = SF_BITRATE_MODE_CONSTANT;
+                              sf_command(file, SFC_SET_BITRATE_MODE, &bitrateMode, sizeof bitrateMode);
+                              double compressionLevel = 0.5;  // 0 best quality .. 1 smallest file
+                              sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compressionLevel,
+                                         sizeof compressionLevel);
+                          });
+}
+
 bool writeCaf(const std::vector<float>& monoSamples, const std::string& path) {
-    SF_INFO info{};
-    info.samplerate = kSampleRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return false;
-    }
-    const auto frames = static_cast<sf_count_t>(monoSamples.size());
-    const sf_count_t written = sf_writef_float(file, monoSamples.data(), frames);
-    const int closeResult = sf_close(file);
-    if (written != frames || closeResult != 0) {
-        std::fprintf(stderr, "writing %s failed\n", path.c_str());
-        return false;
-    }
-    return true;
+    return writeSoundFile(path, 1, SF_FORMAT_CAF | SF_FORMAT_PCM_16, monoSamples.data(),
+                          static_cast<sf_count_t>(monoSamples.size()));
 }
 
 }  // namespace resources

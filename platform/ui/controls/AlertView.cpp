@@ -100,16 +100,11 @@ AlertView::~AlertView() {
 }
 
 AlertViewDelegate* AlertView::delegate() const {
-    // A delegate that was a QObject and has gone is no delegate.
-    // Only the guard is read: the delegate itself may have gone.
-    if (delegateIsObject_ && delegateObject_.isNull()) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void AlertView::setDelegate(AlertViewDelegate* delegate) {
-    delegate_ = delegate;
-    delegateObject_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 QString AlertView::buttonTitleAtIndex(int buttonIndex) const {

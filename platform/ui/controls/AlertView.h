@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/ui/controls/GuardedDelegate.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -76,9 +77,7 @@ private:
 
     QString title_;
     QString message_;
-    AlertViewDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;  // set when the delegate is a QObject
-    bool delegateIsObject_ = false;
+    GuardedDelegate<AlertViewDelegate> delegate_;
     std::vector<QString> buttonTitles_;
     bool hasCancelButton_ = false;
     std::vector<Button*> buttons_;

@@ -92,15 +92,11 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType sourceType) {
 }
 
 ImagePickerControllerDelegate* ImagePickerController::delegate() const {
-    // Only the guard is read: the delegate itself may have gone.
-    if (delegateIsObject_ && delegateObject_.isNull()) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void ImagePickerController::setDelegate(ImagePickerControllerDelegate* delegate) {
-    delegate_ = delegate;
-    delegateObject_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 void ImagePickerController::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "platform/ui/controls/GuardedDelegate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
 
@@ -77,9 +78,7 @@ private:
     void answerCancel();
 
     SourceType sourceType_ = SourceType::PhotoLibrary;
-    ImagePickerControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    GuardedDelegate<ImagePickerControllerDelegate> delegate_;
     bool started_ = false;
     bool answered_ = false;
     Label* statusLabel_ = nullptr;
