@@ -39,8 +39,8 @@ class Connection {
   // Runs a statement; its error is not asked for. Answers whether it ran.
   bool execute(const char* statement, std::vector<std::string>* rows = nullptr) {
     if (statement == nullptr) return false;
-    return sqlite3_exec(handle_, statement, rows ? PuzzleDatabase::readRowsCallback : nullptr,
-                        rows, nullptr) == SQLITE_OK;
+    return sqlite3_exec(handle_, statement, rows ? PuzzleDatabase::readRowsCallback : nullptr, rows,
+                        nullptr) == SQLITE_OK;
   }
 
   // Prepared statements with two bound parameters, stepped once.
@@ -112,9 +112,7 @@ int lastRowIdAsInt(sqlite3* handle) { return static_cast<int>(sqlite3_last_inser
 
 }  // namespace
 
-std::string PuzzleDatabase::workingFilePath() {
-  return platform::documentsPath(fileName);
-}
+std::string PuzzleDatabase::workingFilePath() { return platform::documentsPath(fileName); }
 
 std::string PuzzleDatabase::templateFilePath() {
   return platform::resourcePath("StoredPuzzles", "db");
@@ -214,8 +212,7 @@ void PuzzleDatabase::deleteFromLibrary(int uniqueId) {
 }
 
 std::vector<std::string> PuzzleDatabase::readCache() {
-  return readRows("SELECT uniqueId, fixedCells, score FROM PuzzleCache", cacheRowFields,
-                  {{1, 81}});
+  return readRows("SELECT uniqueId, fixedCells, score FROM PuzzleCache", cacheRowFields, {{1, 81}});
 }
 
 int PuzzleDatabase::insertIntoCache(const std::string& fixedCells, int score, int difficulty) {

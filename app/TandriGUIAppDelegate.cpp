@@ -1,8 +1,7 @@
 #include "app/TandriGUIAppDelegate.h"
 
-#include <cstdlib>
-
 #include <QVariant>
+#include <cstdlib>
 
 #include "app/AudioPlayer.h"
 #include "app/InterruptibleGame.h"
@@ -53,7 +52,8 @@ TandriGUIAppDelegate::TandriGUIAppDelegate() {
   Ui::MainWindow layout;
   layout.setupUi(window.get());
   const QString rootClass = window->property("rootViewController").toString();
-  setNavigationController(std::make_shared<platform::NavigationController>(makeRootScreen(rootClass)));
+  setNavigationController(
+      std::make_shared<platform::NavigationController>(makeRootScreen(rootClass)));
   setWindow(std::move(window));
 }
 
@@ -95,7 +95,8 @@ void TandriGUIAppDelegate::resumeInterruptedGame() {
         for (int column = 0; column < 9; ++column) {
           const auto value = static_cast<int8_t>(fixedCells[row * 9 + column] - '0');
           uncheckedPuzzle_->setCellInRow(row, column, value);
-          if (value > 0) uncheckedPuzzle_->setCellsRemaining(uncheckedPuzzle_->cellsRemaining() - 1);
+          if (value > 0)
+            uncheckedPuzzle_->setCellsRemaining(uncheckedPuzzle_->cellsRemaining() - 1);
         }
       }
       std::shared_ptr<platform::ViewController> screen = resumedGameMaker()(currentPuzzleFields_);
@@ -115,7 +116,8 @@ void TandriGUIAppDelegate::applicationWillResignActive(platform::Application& /*
   platform::logLine("will resign active\n");
   resignCalled_ = true;
   if (playingPuzzle_ && !puzzlePaused_) {
-    if (InterruptibleGame* game = gameOnTop(navigationController_.get())) game->setPaused(true, true);
+    if (InterruptibleGame* game = gameOnTop(navigationController_.get()))
+      game->setPaused(true, true);
   }
 }
 
@@ -131,7 +133,8 @@ void TandriGUIAppDelegate::applicationWillTerminate(platform::Application& /*app
     platform::logLine("Quit due to call being accepted\n");
     userDefaults()->setBool(true, settings::resumeInPuzzleScreen);
   } else if (!puzzlePaused_) {
-    if (InterruptibleGame* game = gameOnTop(navigationController_.get())) game->storeCurrentPuzzleInDB();
+    if (InterruptibleGame* game = gameOnTop(navigationController_.get()))
+      game->storeCurrentPuzzleInDB();
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/PuzzleDatabase.h"
 #include "app/UserSettings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/Device.h"
 #include "platform/ui/controls/UrlOpener.h"
 
@@ -46,7 +46,8 @@ std::string Utils::getDifficultyNameFromScore(int score) {
 
 void Utils::initUserDefaults() {
   std::map<std::string, platform::DefaultsValue> registration;
-  for (const settings::Default& setting : settings::defaults) registration[setting.key] = setting.value;
+  for (const settings::Default& setting : settings::defaults)
+    registration[setting.key] = setting.value;
   platform::UserDefaults::standard()->registerDefaults(registration);
 }
 
@@ -62,7 +63,9 @@ void Utils::fillArrayWithUniqueRand(int32_t* out, int numElements) {
   out[n - 1] = work[0];
 }
 
-int Utils::getDeviceType() { return deviceTypeFor(platform::Device::model(), platform::uname().machine); }
+int Utils::getDeviceType() {
+  return deviceTypeFor(platform::Device::model(), platform::uname().machine);
+}
 
 int Utils::deviceTypeFor(const std::string& model, const std::string& machine) {
   if (model == "iPhone Simulator") return 4;
@@ -94,7 +97,8 @@ std::string Utils::escapeForURL(const std::string& text) {
     // Characters that may stand in a URL and mean nothing inside one part of
     // a mailto query.
     static const std::string_view keptPunctuation = "-._~!$'()*,;:@/";
-    if (alphanumeric || (code < 0x80 && keptPunctuation.find(character) != std::string_view::npos)) {
+    if (alphanumeric ||
+        (code < 0x80 && keptPunctuation.find(character) != std::string_view::npos)) {
       escaped += character;
     } else {
       escaped += '%';

@@ -42,7 +42,7 @@ class Utils {
   static std::string escapeForURL(const std::string& text);
 
   // Opens the working database file (never creating it: a missing file fails
-  // until the template is copied) and returns SQLite's result code. *database is set even when the open fails, and the
-  // caller closes it either way.
+  // until the template is copied) and returns SQLite's result code. *database is set even when the
+  // open fails, and the caller closes it either way.
   static int openDB(sqlite3** database);
 };

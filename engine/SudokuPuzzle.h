@@ -84,8 +84,8 @@ class SudokuPuzzle {
   // cells where value w is. On success the set becomes the union of the picks.
   bool findXFish(bool logSwitch, int size);
   bool findHiddenSubset(bool logSwitch, int size);
-  bool findXFishRowHelper(const uint16_t* rowPositions, uint16_t& columnSet, int* fishRows,
-                          int fr, int size, int v) const;
+  bool findXFishRowHelper(const uint16_t* rowPositions, uint16_t& columnSet, int* fishRows, int fr,
+                          int size, int v) const;
   bool findXFishColHelper(const uint16_t* colPositions, uint16_t& rowSet, int* fishCols, int fc,
                           int size, int v) const;
   static bool findHiddenSubsetHelper(const uint16_t* unitPositions,
@@ -172,10 +172,10 @@ class SudokuPuzzle {
   // built in one sweep. A technique that answers false changes nothing, so
   // one set of masks serves every technique of a pass until one succeeds.
   struct CandidateMasks {
-    uint16_t cell[9][9];           // [row][column]: values
-    uint16_t rowPositions[9][9];   // [value][row]: columns
-    uint16_t colPositions[9][9];   // [value][column]: rows
-    uint16_t boxPositions[9][9];   // [value][box]: cells of the box, row by row
+    uint16_t cell[9][9];          // [row][column]: values
+    uint16_t rowPositions[9][9];  // [value][row]: columns
+    uint16_t colPositions[9][9];  // [value][column]: rows
+    uint16_t boxPositions[9][9];  // [value][box]: cells of the box, row by row
     // [n][unit]: unit cells whose `cellCandidatesCount` is n (2 to 4); units
     // as rows 0..8, columns 9..17, boxes 18..26.
     uint16_t cellsWithCount[5][27];

@@ -25,8 +25,8 @@ uint16_t eligibleSet(const int8_t* counts, int stride, int size) {
 // `depth` and beyond are chosen here. On success `set` becomes their union.
 // Stops early once fewer eligible lines remain than picks are still needed,
 // which cannot change the answer.
-bool findFirstCombination(const uint16_t* positions, uint16_t eligible, uint16_t& set,
-                          int* picks, int depth, int size) {
+bool findFirstCombination(const uint16_t* positions, uint16_t eligible, uint16_t& set, int* picks,
+                          int depth, int size) {
   const int first = depth == 0 ? 0 : picks[depth - 1] + 1;
   uint16_t rest = first > 8 ? 0 : static_cast<uint16_t>(eligible & (0x1FFu << first));
   for (; rest != 0; rest &= static_cast<uint16_t>(rest - 1)) {
@@ -52,8 +52,8 @@ bool SudokuPuzzle::findXFishRowHelper(const uint16_t* rowPositions, uint16_t& co
   return findFirstCombination(rowPositions, eligible, columnSet, fishRows, fr, size);
 }
 
-bool SudokuPuzzle::findXFishColHelper(const uint16_t* colPositions, uint16_t& rowSet,
-                                      int* fishCols, int fc, int size, int v) const {
+bool SudokuPuzzle::findXFishColHelper(const uint16_t* colPositions, uint16_t& rowSet, int* fishCols,
+                                      int fc, int size, int v) const {
   const uint16_t eligible = eligibleSet(&colCandidateCounts[0][v], 9, size);
   return findFirstCombination(colPositions, eligible, rowSet, fishCols, fc, size);
 }

@@ -180,7 +180,8 @@ std::unique_ptr<SudokuPuzzle> SudokuPuzzle::generatePuzzle() {
 
 std::unique_ptr<SudokuPuzzle> SudokuPuzzle::minimisePuzzle(const SudokuPuzzle& puzzle) {
   CellFlags removed;
-  for (int cell = 0; cell < kCellCount; ++cell) removed[cell] = puzzle.cells[cell / 9][cell % 9] < 0;
+  for (int cell = 0; cell < kCellCount; ++cell)
+    removed[cell] = puzzle.cells[cell / 9][cell % 9] < 0;
   auto trial = std::make_unique<SudokuPuzzle>();
   for (const int cell : generateRandomPermutation(kCellCount)) {
     if (removed[cell]) continue;

@@ -30,10 +30,10 @@ SudokuPuzzle::Step SudokuPuzzle::runPass(bool logSwitch, bool scoreOrder, bool& 
       {Technique::xyWing, 0},
   };
   static constexpr Step kScoreOrder[] = {
-      {Technique::nakedSubset, 2}, {Technique::fish, 2}, {Technique::hiddenSubset, 2},
-      {Technique::xyWing, 0},
-      {Technique::nakedSubset, 3}, {Technique::fish, 3}, {Technique::hiddenSubset, 3},
-      {Technique::nakedSubset, 4}, {Technique::fish, 4}, {Technique::hiddenSubset, 4},
+      {Technique::nakedSubset, 2},  {Technique::fish, 2},        {Technique::hiddenSubset, 2},
+      {Technique::xyWing, 0},       {Technique::nakedSubset, 3}, {Technique::fish, 3},
+      {Technique::hiddenSubset, 3}, {Technique::nakedSubset, 4}, {Technique::fish, 4},
+      {Technique::hiddenSubset, 4},
   };
   if (!countsCurrent) calculateCandidateCounts();
   Placement placement;

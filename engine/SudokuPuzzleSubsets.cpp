@@ -78,7 +78,8 @@ bool SudokuPuzzle::findXYWing(bool logSwitch, const CandidateMasks& masks) {
   bool found = false;
   bivalue.forEach([&](int pivotCell) {
     const uint16_t pivot = values[pivotCell];
-    if (found || pivot == 0 || (pivot & (pivot - 1)) == 0) return;  // the latter only with stale counts
+    if (found || pivot == 0 || (pivot & (pivot - 1)) == 0)
+      return;  // the latter only with stale counts
     const int x = __builtin_ctz(pivot);
     const int y = __builtin_ctz(pivot & (pivot - 1));
     const CellSet wings = kUnitTables.peers[pivotCell] & bivalue;

@@ -2,9 +2,8 @@
 // Border following of the ink (nonzero, 8-connected) with the image's
 // outermost rows and columns counted as background. Borders come back
 // compressed to the end points of their straight runs.
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 namespace recognition {
 

@@ -52,7 +52,8 @@ std::vector<CellImage> extractCells(const cv::Mat& rectified, int inkThreshold) 
       CellImage cell;
       cell.row = row;
       cell.column = column;
-      cell.pixels = work(cv::Rect(column * kCellSize, row * kCellSize, kCellSize, kCellSize)).clone();
+      cell.pixels =
+          work(cv::Rect(column * kCellSize, row * kCellSize, kCellSize, kCellSize)).clone();
       cell.showsInk = cellShowsInk(work, row, column, inkThreshold);
       cells.push_back(std::move(cell));
     }

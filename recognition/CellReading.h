@@ -3,10 +3,9 @@
 // classification of the 81 cells of the rectified 495x495 grey grid.
 #include <array>
 #include <functional>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 #include "recognition/NeuralNet.h"
 
@@ -15,8 +14,8 @@ namespace recognition {
 constexpr int kGridCells = 9;
 constexpr int kCellSize = 55;
 constexpr int kGridSize = kGridCells * kCellSize;  // 495
-constexpr int kInkMargin = 10;                     // ink window: the cell less 10 pixels on every side
-constexpr int kInkThreshold = 100;                 // ink when the window's darkest value is below this
+constexpr int kInkMargin = 10;      // ink window: the cell less 10 pixels on every side
+constexpr int kInkThreshold = 100;  // ink when the window's darkest value is below this
 
 // One cell as the classifier sees it.
 struct CellImage {

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <vector>
-
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "recognition/BorderTracing.h"
@@ -52,7 +51,8 @@ std::vector<cv::Point> dropNearlyStraightVertices(const std::vector<cv::Point>& 
     const cv::Point n = vertices[next];
     const double dx = n.x - a.x;
     const double dy = n.y - a.y;
-    const double cross = std::abs(static_cast<double>(b.x - a.x) * dy - static_cast<double>(b.y - a.y) * dx);
+    const double cross =
+        std::abs(static_cast<double>(b.x - a.x) * dy - static_cast<double>(b.y - a.y) * dx);
     if (dx != 0.0 && dy != 0.0 && cross * cross <= limit * (dx * dx + dy * dy)) {
       kept[current] = false;
       --remaining;
@@ -79,7 +79,8 @@ void GridFinder::drawConvexHullFrom(const std::vector<cv::Point>& points, cv::Ma
   if (!points.empty()) cv::convexHull(points, hull, true);
   if (hull.empty()) return;
   cv::line(image, hull.back(), hull.front(), C_WHITE, 1, cv::LINE_8);
-  for (size_t i = 0; i + 1 < hull.size(); ++i) cv::line(image, hull[i], hull[i + 1], C_WHITE, 1, cv::LINE_8);
+  for (size_t i = 0; i + 1 < hull.size(); ++i)
+    cv::line(image, hull[i], hull[i + 1], C_WHITE, 1, cv::LINE_8);
 }
 
 std::vector<cv::Point> GridFinder::reduceClosedBorder(const std::vector<cv::Point>& border,
@@ -151,7 +152,8 @@ std::deque<cv::Point2f> GridFinder::simplifyHull(cv::Mat& hull, cv::Mat& progres
   const Borders borders = traceAllBorders(hull);
   // No border at all (every outline pixel on the frame) means no vertices.
   const std::vector<cv::Point> polygon =
-      borders.points.empty() ? std::vector<cv::Point>() : reduceClosedBorder(borders.points.front(), kHullTolerance);
+      borders.points.empty() ? std::vector<cv::Point>()
+                             : reduceClosedBorder(borders.points.front(), kHullTolerance);
 
   cv::Mat mask = cv::Mat::zeros(progress.size(), CV_8UC1);
   if (!polygon.empty()) {
@@ -192,15 +194,17 @@ bool GridFinder::rectifyImage(const cv::Mat& source, cv::Mat& output,
   }
   const float width = static_cast<float>(output.cols);
   const float height = static_cast<float>(output.rows);
-  const std::deque<cv::Point2f> destination = {{0.0f, 0.0f}, {width, 0.0f}, {width, height}, {0.0f, height}};
+  const std::deque<cv::Point2f> destination = {
+      {0.0f, 0.0f}, {width, 0.0f}, {width, height}, {0.0f, height}};
   // The exact map of four pairs; it stays defined for coincident corners,
   // where a least-squares fit returns nothing.
   cv::Mat homography;
-  cv::getPerspectiveTransform(create2DMatrix(quad), create2DMatrix(destination)).convertTo(homography, CV_32F);
+  cv::getPerspectiveTransform(create2DMatrix(quad), create2DMatrix(destination))
+      .convertTo(homography, CV_32F);
 
   cv::Mat warped;
-  cv::warpPerspective(source, warped, homography, output.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                      cv::Scalar(0));
+  cv::warpPerspective(source, warped, homography, output.size(), cv::INTER_LINEAR,
+                      cv::BORDER_CONSTANT, cv::Scalar(0));
 
   double smallest = 0.0;
   double largest = 0.0;
@@ -210,8 +214,10 @@ bool GridFinder::rectifyImage(const cv::Mat& source, cv::Mat& output,
   for (int y = 0; y < warped.rows; ++y) {
     unsigned char* row = warped.ptr<unsigned char>(y);
     for (int x = 0; x < warped.cols; ++x) {
-      row[x] = range == 0 ? 0
-                          : cv::saturate_cast<unsigned char>(std::nearbyint((row[x] - low) * 255.0 / range));
+      row[x] =
+          range == 0
+              ? 0
+              : cv::saturate_cast<unsigned char>(std::nearbyint((row[x] - low) * 255.0 / range));
     }
   }
   warped.copyTo(output);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <exception>
-
 #include <opencv2/imgproc.hpp>
 
 #include "platform/foundation/Log.h"
@@ -30,8 +29,8 @@ bool GridFinder::findGridInCVImg(const cv::Mat& input, cv::Mat& output) {
   corners_.clear();
   if (input.size() != WORK_SIZE || input.type() != CV_8UC3 || output.empty() ||
       output.type() != CV_8UC1) {
-    platform::logLine("Grid Finder needs a %dx%d colour photo and a grey output\n",
-                      WORK_SIZE.width, WORK_SIZE.height);
+    platform::logLine("Grid Finder needs a %dx%d colour photo and a grey output\n", WORK_SIZE.width,
+                      WORK_SIZE.height);
     return false;
   }
   bool found = false;
@@ -142,7 +141,8 @@ void GridFinder::convertToGray(const cv::Mat& colour, cv::Mat& gray) {
     const unsigned char* bgr = colour.ptr<unsigned char>(y);
     unsigned char* out = gray.ptr<unsigned char>(y);
     for (int x = 0; x < colour.cols; ++x, bgr += 3) {
-      out[x] = static_cast<unsigned char>((1868 * bgr[0] + 9617 * bgr[1] + 4899 * bgr[2] + 8192) >> 14);
+      out[x] =
+          static_cast<unsigned char>((1868 * bgr[0] + 9617 * bgr[1] + 4899 * bgr[2] + 8192) >> 14);
     }
   }
 }
@@ -198,7 +198,8 @@ bool GridFinder::drawGridComponentFrom(cv::Mat& binarised, cv::Mat& mask, cv::Ma
     const float k = 1.0f / static_cast<float>(moments.m00);
     const float cx = k * static_cast<float>(moments.m10);
     const float cy = k * static_cast<float>(moments.m01);
-    const float distance = (cy - halfHeight) * (cy - halfHeight) + (cx - halfWidth) * (cx - halfWidth);
+    const float distance =
+        (cy - halfHeight) * (cy - halfHeight) + (cx - halfWidth) * (cx - halfWidth);
     if (distance < bestDistance) {
       bestDistance = distance;
       chosen = static_cast<int>(index);

@@ -11,9 +11,8 @@
 // Every failure is a NO result with the log lines of the steps done so far.
 #include <array>
 #include <deque>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "platform/foundation/Invocation.h"
 #include "recognition/Line.h"

@@ -1,7 +1,6 @@
 #include "recognition/ImageUtils.h"
 
 #include <cmath>
-
 #include <opencv2/imgproc.hpp>
 
 #include "platform/foundation/Log.h"
@@ -12,7 +11,8 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;  // skipped byte, red, green, blue
 
-std::unique_ptr<platform::BitmapContext> makeContext(int width, int height, std::vector<unsigned char>& buffer) {
+std::unique_ptr<platform::BitmapContext> makeContext(int width, int height,
+                                                     std::vector<unsigned char>& buffer) {
   buffer.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
   return std::make_unique<platform::BitmapContext>(buffer.data(), width, height,
                                                    static_cast<size_t>(width) * kBytesPerPixel,
@@ -22,7 +22,8 @@ std::unique_ptr<platform::BitmapContext> makeContext(int width, int height, std:
 // Bytes 3, 2, 1 of each bitmap pixel become blue, green, red; rows follow the destination's length.
 void copyIntoImage(const std::vector<unsigned char>& buffer, cv::Mat& destination) {
   for (int y = 0; y < destination.rows; ++y) {
-    const unsigned char* in = buffer.data() + static_cast<size_t>(y) * destination.cols * kBytesPerPixel;
+    const unsigned char* in =
+        buffer.data() + static_cast<size_t>(y) * destination.cols * kBytesPerPixel;
     unsigned char* out = destination.ptr<unsigned char>(y);
     for (int x = 0; x < destination.cols; ++x) {
       out[3 * x] = in[kBytesPerPixel * x + 3];
@@ -79,7 +80,8 @@ cv::Mat ImageUtils::getCVImageFromCGImage(const platform::Image& image) {
   cv::Mat result(image.pixelHeight(), image.pixelWidth(), CV_8UC3, cv::Scalar(0, 0, 0));
   if (result.empty()) return result;
   std::vector<unsigned char> buffer;
-  const std::unique_ptr<platform::BitmapContext> context = createBitmapContextFromImage(image, buffer);
+  const std::unique_ptr<platform::BitmapContext> context =
+      createBitmapContextFromImage(image, buffer);
   context->drawImage(platform::Rect(0, 0, image.pixelWidth(), image.pixelHeight()), image);
   copyIntoImage(buffer, result);
   return result;
@@ -93,7 +95,8 @@ platform::Image ImageUtils::getCGImageFromCVImage(const cv::Mat& image, bool usi
   } else {
     pixels = image;
   }
-  return platform::Image::fromPixels(pixels.cols, pixels.rows, platform::PixelLayout::Rgb, pixels.data, pixels.step);
+  return platform::Image::fromPixels(pixels.cols, pixels.rows, platform::PixelLayout::Rgb,
+                                     pixels.data, pixels.step);
 }
 
 }  // namespace recognition

@@ -2,9 +2,8 @@
 // Conversions between platform images and the recognition's 8-bit images
 // (three channels in blue, green, red order).
 #include <memory>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Image.h"
@@ -27,8 +26,8 @@ class ImageUtils {
 
   // A bitmap context on `imageData` (resized to width x height x 4 bytes) with the
   // image's stored size: a skipped byte, then red, green, blue; rows from the top.
-  static std::unique_ptr<platform::BitmapContext> createBitmapContextFromImage(const platform::Image& image,
-                                                                              std::vector<unsigned char>& imageData);
+  static std::unique_ptr<platform::BitmapContext> createBitmapContextFromImage(
+      const platform::Image& image, std::vector<unsigned char>& imageData);
 };
 
 }  // namespace recognition

@@ -1,7 +1,6 @@
 #include "recognition/Line.h"
 
 #include <cmath>
-
 #include <opencv2/imgproc.hpp>
 
 namespace recognition {
@@ -14,8 +13,10 @@ void Line::draw(cv::Mat& image) const {
   const int halfWidth = image.cols / 2;
   const int halfHeight = image.rows / 2;
   auto nearest = [](float value) { return static_cast<int>(std::nearbyint(value)); };
-  const cv::Point from(nearest(x0 - 1000.0f * si) + halfWidth, nearest(y0 + 1000.0f * co) + halfHeight);
-  const cv::Point to(nearest(x0 + 1000.0f * si) + halfWidth, nearest(y0 - 1000.0f * co) + halfHeight);
+  const cv::Point from(nearest(x0 - 1000.0f * si) + halfWidth,
+                       nearest(y0 + 1000.0f * co) + halfHeight);
+  const cv::Point to(nearest(x0 + 1000.0f * si) + halfWidth,
+                     nearest(y0 - 1000.0f * co) + halfHeight);
   cv::line(image, from, to, cv::Scalar(0, 0, 255, 0), 3, cv::LINE_8);
 }
 

@@ -84,9 +84,7 @@ int NeuralNet::runWithCVImage(const cv::Mat& cell) const {
   return runWithArray(rows);
 }
 
-int NeuralNet::runWithArray(Rows& rows) const {
-  return decide(runNet(rows));
-}
+int NeuralNet::runWithArray(Rows& rows) const { return decide(runNet(rows)); }
 
 int NeuralNet::decide(const std::array<float, kOutputs>& outputs) {
   int best = 0;
@@ -131,7 +129,8 @@ std::array<float, NeuralNet::kOutputs> NeuralNet::runNet(Rows& a) const {
                      weights.w2[(ky * kKernel + kx) * kLayer2Kernels + k];
             }
           }
-          layer2[(i * kLayer2Size + j) * layer2Maps + mm * kLayer2Kernels + k] = getSigmoid(sum + weights.b2[k]);
+          layer2[(i * kLayer2Size + j) * layer2Maps + mm * kLayer2Kernels + k] =
+              getSigmoid(sum + weights.b2[k]);
         }
       }
     }

@@ -10,10 +10,9 @@
 // Every layer uses the same activation: tanh looked up in a 1001-entry table.
 #include <array>
 #include <cstdint>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 namespace recognition {
 

@@ -5,7 +5,6 @@
 //   7 W  |  .  | 3 E
 //   6 SW | 5 S | 4 SE
 #include <array>
-
 #include <opencv2/core.hpp>
 
 namespace recognition {

@@ -5,9 +5,8 @@
 // image diagonal; row r is the band rho = 2 * (D/2 - r), two pixels wide.
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "recognition/GridFinder.h"
 
@@ -29,8 +28,8 @@ cv::Mat GridFinder::getRadonTransformOf(const cv::Mat& image) {
   removeRoi(whole);
   const int width = whole.cols;
   const int height = whole.rows;
-  const int bins = static_cast<int>(std::round(0.5 * std::sqrt(static_cast<double>(width) * width +
-                                                               static_cast<double>(height) * height)));
+  const int bins = static_cast<int>(std::round(
+      0.5 * std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height)));
 
   // Halved sines and cosines of a running sum of the step angle.
   float sines[kAngles];
@@ -54,7 +53,8 @@ cv::Mat GridFinder::getRadonTransformOf(const cv::Mat& image) {
     for (int x = region.x; x < region.x + region.width; ++x) {
       if (pixels[x] == 0) continue;
       const float a = static_cast<float>(width / 2 - x);
-      for (int k = 0; k < kAngles; ++k) rows[k] = static_cast<int>((b * sines[k] + e) + a * cosines[k]);
+      for (int k = 0; k < kAngles; ++k)
+        rows[k] = static_cast<int>((b * sines[k] + e) + a * cosines[k]);
       int* column = accumulator.data();
       for (int k = 0; k < kAngles; ++k, column += bins) {
         if (rows[k] >= 0 && rows[k] < bins) ++column[rows[k]];
@@ -71,7 +71,8 @@ cv::Mat GridFinder::getRadonTransformOf(const cv::Mat& image) {
   for (int r = 0; r < bins; ++r) {
     unsigned char* out = radon.ptr<unsigned char>(r);
     for (int k = 0; k < kAngles; ++k) {
-      const int value = static_cast<int>(static_cast<float>(accumulator[static_cast<size_t>(k) * bins + r]) * scale);
+      const int value = static_cast<int>(
+          static_cast<float>(accumulator[static_cast<size_t>(k) * bins + r]) * scale);
       out[k] = static_cast<unsigned char>(value < 0 ? 0 : (value > 255 ? 255 : value));
     }
   }
@@ -89,9 +90,11 @@ void GridFinder::getPeaksFrom(cv::Mat& radon) {
         continue;
       }
       bool greaterNearby = false;
-      for (int wy = std::max(0, y - kPeakRadius); wy <= std::min(radon.rows - 1, y + kPeakRadius) && !greaterNearby; ++wy) {
+      for (int wy = std::max(0, y - kPeakRadius);
+           wy <= std::min(radon.rows - 1, y + kPeakRadius) && !greaterNearby; ++wy) {
         const unsigned char* window = radon.ptr<unsigned char>(wy);
-        for (int wx = std::max(0, x - kPeakRadius); wx <= std::min(radon.cols - 1, x + kPeakRadius); ++wx) {
+        for (int wx = std::max(0, x - kPeakRadius); wx <= std::min(radon.cols - 1, x + kPeakRadius);
+             ++wx) {
           if (window[wx] > value) {
             greaterNearby = true;
             break;

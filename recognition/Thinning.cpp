@@ -12,9 +12,9 @@ namespace {
 // x2 = north-east, ..., x8 = south-east, x9 = x1.
 int x(const PixelNeighbours& neighbours, int number) {
   static constexpr PixelNeighbours::Direction kDirections[10] = {
-      PixelNeighbours::east,      PixelNeighbours::east,  PixelNeighbours::northEast,
+      PixelNeighbours::east,      PixelNeighbours::east,      PixelNeighbours::northEast,
       PixelNeighbours::north,     PixelNeighbours::northWest, PixelNeighbours::west,
-      PixelNeighbours::southWest, PixelNeighbours::south, PixelNeighbours::southEast,
+      PixelNeighbours::southWest, PixelNeighbours::south,     PixelNeighbours::southEast,
       PixelNeighbours::east};
   return neighbours.flags[kDirections[number]] ? 1 : 0;
 }
@@ -57,11 +57,13 @@ bool GridFinder::deleteFromLeftSubfield(const PixelNeighbours& n) {
 }
 
 void GridFinder::makeRightSubfieldTable(std::array<bool, 256>& table) {
-  for (int code = 0; code < 256; ++code) table[code] = deleteFromRightSubfield(PixelNeighbours(code));
+  for (int code = 0; code < 256; ++code)
+    table[code] = deleteFromRightSubfield(PixelNeighbours(code));
 }
 
 void GridFinder::makeLeftSubfieldTable(std::array<bool, 256>& table) {
-  for (int code = 0; code < 256; ++code) table[code] = deleteFromLeftSubfield(PixelNeighbours(code));
+  for (int code = 0; code < 256; ++code)
+    table[code] = deleteFromLeftSubfield(PixelNeighbours(code));
 }
 
 void GridFinder::thinImage(cv::Mat& image) {

@@ -2,10 +2,9 @@
 // Class-level readers of the recognition: the classifier's cell reader, and
 // readers of PNG images and comma-separated tables into nested arrays of
 // single-precision values, with a table writer.
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 namespace recognition {
 

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <sstream>
 
 #include "platform/foundation/Log.h"
 #include "recognition/Utils.h"
@@ -59,7 +58,8 @@ bool readTableLines(const std::string& path, int rows, FillRow fillRow) {
     return false;
   }
   std::vector<char> buffer(kLineBufferSize);
-  for (int row = 0; row < rows && std::fgets(buffer.data(), kLineBufferSize, file) != nullptr; ++row) {
+  for (int row = 0; row < rows && std::fgets(buffer.data(), kLineBufferSize, file) != nullptr;
+       ++row) {
     if (std::strchr(buffer.data(), ',') == nullptr) break;
     fillRow(row, buffer.data());
   }
@@ -198,8 +198,9 @@ bool Utils::CSVWrite(const Array2& table, int d0, int d1, const std::string& fil
   char number[64];
   for (int row = 0; row < d0; ++row) {
     for (int column = 0; column < d1; ++column) {
-      const std::to_chars_result result = std::to_chars(number, number + sizeof number, static_cast<double>(table[row][column]),
-                                                        std::chars_format::fixed, 15);
+      const std::to_chars_result result =
+          std::to_chars(number, number + sizeof number, static_cast<double>(table[row][column]),
+                        std::chars_format::fixed, 15);
       std::fwrite(number, 1, static_cast<size_t>(result.ptr - number), file);
       std::fputc(column + 1 < d1 ? ',' : '\n', file);
     }

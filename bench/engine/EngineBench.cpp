@@ -124,12 +124,13 @@ void generatePuzzle4(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   const double total = static_cast<double>(state.iterations());
   for (int d = 0; d < 4; ++d) {
-    state.counters[std::string("share_") + kDifficultyNames[d]] = static_cast<double>(made[d]) / total;
+    state.counters[std::string("share_") + kDifficultyNames[d]] =
+        static_cast<double>(made[d]) / total;
     // Time per call divided by the share: seconds per puzzle of that difficulty.
     if (made[d] == 0) continue;
-    state.counters[std::string("s_per_") + kDifficultyNames[d]] =
-        benchmark::Counter(static_cast<double>(made[d]) / total,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[std::string("s_per_") + kDifficultyNames[d]] = benchmark::Counter(
+        static_cast<double>(made[d]) / total,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
 }
 
@@ -153,7 +154,8 @@ void fillCache(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--print-sets") == 0) {
-    for (const PuzzleSet& set : puzzleSets()) std::printf("%s\t%s\t%zu\n", set.name, pathOf(set).c_str(), set.limit);
+    for (const PuzzleSet& set : puzzleSets())
+      std::printf("%s\t%s\t%zu\n", set.name, pathOf(set).c_str(), set.limit);
     return 0;
   }
   platform::setLogSink([](const std::string&) {});  // the hint logs every technique

@@ -2,7 +2,6 @@
 // time, and the peak resident memory a search adds. Without the shared photos
 // it times synthetic photos instead.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -26,12 +25,14 @@ std::vector<cv::Mat> workImages() {
     if (std::filesystem::exists(gridtest::photoFolder() + "/outlines.csv")) {
       for (gridtest::Photo& photo : gridtest::loadPhotos()) loaded.push_back(photo.work);
     } else {
-      std::fprintf(stderr, "no photos at %s: timing synthetic photos\n", gridtest::photoFolder().c_str());
+      std::fprintf(stderr, "no photos at %s: timing synthetic photos\n",
+                   gridtest::photoFolder().c_str());
       for (unsigned seed = 1; seed <= 40; ++seed) {
         const float turn = static_cast<float>(seed % 7) * 4.0f;
-        loaded.push_back(gridtest::photographGrid({{{40 + turn, 40}, {360, 40 + turn}, {360 - turn, 360}, {40, 360 - turn}}},
-                                                  seed)
-                             .work);
+        loaded.push_back(
+            gridtest::photographGrid(
+                {{{40 + turn, 40}, {360, 40 + turn}, {360 - turn, 360}, {40, 360 - turn}}}, seed)
+                .work);
       }
     }
     return loaded;
@@ -89,7 +90,8 @@ BENCHMARK(BM_FindGridInCVImg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RadonTransform(benchmark::State& state) {
   // The thinned component of a synthetic grid, as the search transforms it.
-  const cv::Mat photo = gridtest::photographGrid({{{52, 40}, {362, 52}, {348, 362}, {38, 350}}}, 2).work;
+  const cv::Mat photo =
+      gridtest::photographGrid({{{52, 40}, {362, 52}, {348, 362}, {38, 350}}}, 2).work;
   cv::Mat gray;
   cv::Mat normalised;
   cv::Mat binarised;

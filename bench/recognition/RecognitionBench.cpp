@@ -11,11 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string>
-#include <vector>
-
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "recognition/CellReading.h"
@@ -27,7 +26,7 @@
 
 namespace {
 
-constexpr int kRepeats = 3;  // each photo's time is the median of its runs
+constexpr int kRepeats = 3;              // each photo's time is the median of its runs
 constexpr int kFaintInkThreshold = 160;  // a what-if figure beside the job's threshold
 
 struct Outcome {
@@ -59,7 +58,8 @@ Outcome recognise(const platform::Image& photo, const std::array<int, 81>& digit
       outcome.digitsWithoutInk += !cell.showsInk && digits[cell.row * 9 + cell.column] != 0;
     }
     const recognition::NeuralNet net("");
-    for (const recognition::CellImage& cell : recognition::extractCells(rectified, kFaintInkThreshold)) {
+    for (const recognition::CellImage& cell :
+         recognition::extractCells(rectified, kFaintInkThreshold)) {
       const int value = cell.showsInk ? net.runWithCVImage(cell.pixels) : 0;
       outcome.cellsRightAtFaintInk += value == digits[cell.row * 9 + cell.column];
     }
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   std::vector<double> times;
   for (const training::PhotoRecord& record : records) {
     std::string error;
-    const platform::Image photo =
-        platform::Image::fromFile(record.path, &error).withOrientation(platform::ImageOrientation::Up);
+    const platform::Image photo = platform::Image::fromFile(record.path, &error)
+                                      .withOrientation(platform::ImageOrientation::Up);
     if (photo.isNull()) {
       std::printf("%-12s unreadable\n", record.name.c_str());
       continue;
@@ -125,20 +125,25 @@ int main(int argc, char** argv) {
       faintRight += outcome.cellsRightAtFaintInk;
       faintWhole += outcome.cellsRightAtFaintInk == 81;
     }
-    std::printf("%-12s %5s %3d/81 %6s %6d %9.1f\n", record.name.c_str(), outcome.gridFound ? "yes" : "no",
-                outcome.cellsRight, outcome.cellsRight == 81 ? "yes" : "no", outcome.digitsWithoutInk, ms);
+    std::printf("%-12s %5s %3d/81 %6s %6d %9.1f\n", record.name.c_str(),
+                outcome.gridFound ? "yes" : "no", outcome.cellsRight,
+                outcome.cellsRight == 81 ? "yes" : "no", outcome.digitsWithoutInk, ms);
   }
-  std::printf("\n%s: %d photos, grid found in %d (%.1f%%)\n", all ? "all photos" : "validation puzzles", photos, found,
+  std::printf("\n%s: %d photos, grid found in %d (%.1f%%)\n",
+              all ? "all photos" : "validation puzzles", photos, found,
               photos ? 100.0 * found / photos : 0.0);
   std::printf("cells right where the grid was found: %d of %d (%.2f%%)\n", cellsRight, cells,
               cells ? 100.0 * cellsRight / cells : 0.0);
-  std::printf("of the wrong cells, digits that showed no ink: %d; the classifier's errors: %d\n", withoutInk,
-              cells - cellsRight - withoutInk);
-  std::printf("grids wholly right: %d of %d found (%.1f%%), %d of %d photos (%.1f%%)\n", wholeGrids, found,
-              found ? 100.0 * wholeGrids / found : 0.0, wholeGrids, photos, photos ? 100.0 * wholeGrids / photos : 0.0);
-  std::printf("(with an ink threshold of %d in place of %d: %d of %d cells right (%.2f%%), %d grids wholly right)\n",
-              kFaintInkThreshold, recognition::kInkThreshold, faintRight, cells, cells ? 100.0 * faintRight / cells : 0.0,
-              faintWhole);
+  std::printf("of the wrong cells, digits that showed no ink: %d; the classifier's errors: %d\n",
+              withoutInk, cells - cellsRight - withoutInk);
+  std::printf("grids wholly right: %d of %d found (%.1f%%), %d of %d photos (%.1f%%)\n", wholeGrids,
+              found, found ? 100.0 * wholeGrids / found : 0.0, wholeGrids, photos,
+              photos ? 100.0 * wholeGrids / photos : 0.0);
+  std::printf(
+      "(with an ink threshold of %d in place of %d: %d of %d cells right (%.2f%%), %d grids wholly "
+      "right)\n",
+      kFaintInkThreshold, recognition::kInkThreshold, faintRight, cells,
+      cells ? 100.0 * faintRight / cells : 0.0, faintWhole);
   std::printf("time per photo on one core: median %.1f ms, worst %.1f ms\n", median(times),
               times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
   return 0;

@@ -39,7 +39,8 @@ MusicPlayer::MusicPlayer(std::string address)
 
 MusicPlayer::~MusicPlayer() {
   // A private connection is closed by its owner.
-  if (!busAddress.empty()) QDBusConnection::disconnectFromBus(QString::fromStdString(connectionName));
+  if (!busAddress.empty())
+    QDBusConnection::disconnectFromBus(QString::fromStdString(connectionName));
 }
 
 std::vector<std::string> MusicPlayer::playerNames() {
@@ -74,9 +75,9 @@ std::string MusicPlayer::playbackStatus(const std::string& playerName) {
 
 bool MusicPlayer::call(const std::string& playerName, const char* method) {
   QDBusConnection connection = connectionFor(busAddress, connectionName);
-  QDBusMessage request = QDBusMessage::createMethodCall(
-      QString::fromStdString(playerName), mprisPath, mprisPlayerInterface,
-      QString::fromLatin1(method));
+  QDBusMessage request =
+      QDBusMessage::createMethodCall(QString::fromStdString(playerName), mprisPath,
+                                     mprisPlayerInterface, QString::fromLatin1(method));
   QDBusMessage reply = connection.call(request, QDBus::Block, callTimeoutMilliseconds);
   return reply.type() == QDBusMessage::ReplyMessage;
 }

@@ -59,7 +59,8 @@ void Thread::runBody() {
     // What the body captured may be the last hold on a screen: it goes on
     // the main thread, where Qt objects must be destroyed (at once when no
     // run loop runs).
-    performOnMainThread([finishedBody = std::move(toRun)]() mutable { finishedBody = nullptr; }, false);
+    performOnMainThread([finishedBody = std::move(toRun)]() mutable { finishedBody = nullptr; },
+                        false);
   }
   toRun = nullptr;
   currentThread.reset();

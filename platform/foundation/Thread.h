@@ -9,10 +9,10 @@
 // When the body returns, what it captured is released on the main thread
 // while the main run loop runs (it may hold the last reference to a screen),
 // else at once, before the thread counts as finished.
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 
 namespace platform {
 

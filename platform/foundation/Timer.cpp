@@ -10,7 +10,6 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 
-
 namespace platform {
 namespace {
 // The run loop keeps every scheduled timer until it is invalidated.

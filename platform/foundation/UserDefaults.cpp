@@ -52,7 +52,8 @@ void UserDefaults::resetStandard() {
 }
 
 UserDefaults::UserDefaults(const std::string& iniPath)
-    : settings(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat)) {}
+    : settings(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat)) {
+}
 
 UserDefaults::~UserDefaults() { synchronize(); }
 
@@ -111,7 +112,9 @@ void UserDefaults::setInteger(int value, const std::string& key) { store(key, va
 
 void UserDefaults::setDouble(double value, const std::string& key) { store(key, value); }
 
-void UserDefaults::setString(const std::string& value, const std::string& key) { store(key, value); }
+void UserDefaults::setString(const std::string& value, const std::string& key) {
+  store(key, value);
+}
 
 void UserDefaults::store(const std::string& key, const DefaultsValue& value) {
   std::lock_guard<std::mutex> guard(mutex);

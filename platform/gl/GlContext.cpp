@@ -34,8 +34,8 @@ bool hasExtension(const char* extensions, const char* name) {
 // The one surfaceless display of the process, initialised at first use.
 EGLDisplay surfacelessDisplay() {
   static EGLDisplay display = [] {
-    EGLDisplay found = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                             nullptr);
+    EGLDisplay found =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (found == EGL_NO_DISPLAY) {
       logLine("no EGL display: error 0x%x", static_cast<unsigned>(eglGetError()));
       return EGL_NO_DISPLAY;

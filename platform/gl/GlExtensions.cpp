@@ -18,13 +18,13 @@ Function resolve(std::atomic<Function>& slot, const char* name) {
   return function;
 }
 
-#define VELMORA_GL_FORWARD(ReturnType, name, fallback, parameters, arguments)   \
-  extern "C" GL_API ReturnType GL_APIENTRY name parameters {                    \
-    using Function = ReturnType(GL_APIENTRY*) parameters;                       \
-    static std::atomic<Function> slot{nullptr};                                 \
-    Function function = resolve(slot, #name);                                  \
-    if (function == nullptr) return fallback;                                   \
-    return function arguments;                                                  \
+#define VELMORA_GL_FORWARD(ReturnType, name, fallback, parameters, arguments) \
+  extern "C" GL_API ReturnType GL_APIENTRY name parameters {                  \
+    using Function = ReturnType(GL_APIENTRY*) parameters;                     \
+    static std::atomic<Function> slot{nullptr};                               \
+    Function function = resolve(slot, #name);                                 \
+    if (function == nullptr) return fallback;                                 \
+    return function arguments;                                                \
   }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "platform/graphics/Image.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageQt.h"
@@ -17,88 +16,105 @@
 namespace platform {
 
 struct Image::Data {
-    QImage pixels;  // as stored
-    ImageOrientation orientation = ImageOrientation::Up;
-    int leftCapWidth = 0;
-    int topCapHeight = 0;
-    bool stretchable = false;
+  QImage pixels;  // as stored
+  ImageOrientation orientation = ImageOrientation::Up;
+  int leftCapWidth = 0;
+  int topCapHeight = 0;
+  bool stretchable = false;
 };
 
 namespace {
 
 ImageOrientation orientationFromTransformation(QImageIOHandler::Transformations transformation) {
-    switch (transformation) {
-        case QImageIOHandler::TransformationMirror: return ImageOrientation::UpMirrored;
-        case QImageIOHandler::TransformationRotate180: return ImageOrientation::Down;
-        case QImageIOHandler::TransformationFlip: return ImageOrientation::DownMirrored;
-        case QImageIOHandler::TransformationFlipAndRotate90: return ImageOrientation::LeftMirrored;
-        case QImageIOHandler::TransformationRotate90: return ImageOrientation::Right;
-        case QImageIOHandler::TransformationMirrorAndRotate90: return ImageOrientation::RightMirrored;
-        case QImageIOHandler::TransformationRotate270: return ImageOrientation::Left;
-        default: return ImageOrientation::Up;
-    }
+  switch (transformation) {
+    case QImageIOHandler::TransformationMirror:
+      return ImageOrientation::UpMirrored;
+    case QImageIOHandler::TransformationRotate180:
+      return ImageOrientation::Down;
+    case QImageIOHandler::TransformationFlip:
+      return ImageOrientation::DownMirrored;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+      return ImageOrientation::LeftMirrored;
+    case QImageIOHandler::TransformationRotate90:
+      return ImageOrientation::Right;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+      return ImageOrientation::RightMirrored;
+    case QImageIOHandler::TransformationRotate270:
+      return ImageOrientation::Left;
+    default:
+      return ImageOrientation::Up;
+  }
 }
 
 bool isQuarterTurn(ImageOrientation orientation) {
-    switch (orientation) {
-        case ImageOrientation::Left:
-        case ImageOrientation::Right:
-        case ImageOrientation::LeftMirrored:
-        case ImageOrientation::RightMirrored: return true;
-        default: return false;
-    }
+  switch (orientation) {
+    case ImageOrientation::Left:
+    case ImageOrientation::Right:
+    case ImageOrientation::LeftMirrored:
+    case ImageOrientation::RightMirrored:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Photos are outside input: only the two decoders they need are used,
 // chosen by what the data holds, not by the file's name.
-bool isPhotoFormat(const QByteArray& format) { return format == "jpeg" || format == "jpg" || format == "png"; }
+bool isPhotoFormat(const QByteArray& format) {
+  return format == "jpeg" || format == "jpg" || format == "png";
+}
 
 Image decode(QImageReader& reader, std::string* error) {
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (!isPhotoFormat(format)) {
-        if (error) {
-            *error = format.isEmpty() ? "not an image" : "not a JPEG or PNG image (" + format.toStdString() + ")";
-        }
-        return Image();
+  reader.setDecideFormatFromContent(true);
+  const QByteArray format = reader.format().toLower();
+  if (!isPhotoFormat(format)) {
+    if (error) {
+      *error = format.isEmpty() ? "not an image"
+                                : "not a JPEG or PNG image (" + format.toStdString() + ")";
     }
-    reader.setAutoTransform(false);
-    const QSize stored = reader.size();
-    if (stored.isValid()) {
-        const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
-        if (pixels > Image::kMaxDecodedPixels) {
-            const double factor = std::sqrt(double(Image::kMaxDecodedPixels) / double(pixels));
-            const QSize scaled(std::max(1, int(stored.width() * factor)), std::max(1, int(stored.height() * factor)));
-            logLine("image of %dx%d pixels decoded at %dx%d", stored.width(), stored.height(), scaled.width(),
-                    scaled.height());
-            reader.setScaledSize(scaled);
-        }
+    return Image();
+  }
+  reader.setAutoTransform(false);
+  const QSize stored = reader.size();
+  if (stored.isValid()) {
+    const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
+    if (pixels > Image::kMaxDecodedPixels) {
+      const double factor = std::sqrt(double(Image::kMaxDecodedPixels) / double(pixels));
+      const QSize scaled(std::max(1, int(stored.width() * factor)),
+                         std::max(1, int(stored.height() * factor)));
+      logLine("image of %dx%d pixels decoded at %dx%d", stored.width(), stored.height(),
+              scaled.width(), scaled.height());
+      reader.setScaledSize(scaled);
     }
-    // The size cap above decides; Qt's own limit would refuse large photos.
-    reader.setAllocationLimit(int(Image::kMaxDecodedPixels * 4 / (1024 * 1024)) + 16);
-    QImage decoded = reader.read();
-    if (decoded.isNull()) {
-        if (error) *error = reader.errorString().toStdString();
-        return Image();
-    }
-    if (std::int64_t(decoded.width()) * decoded.height() > Image::kMaxDecodedPixels) {
-        if (error) *error = "image too large";
-        return Image();
-    }
-    return imageFromQImage(decoded, orientationFromTransformation(reader.transformation()));
+  }
+  // The size cap above decides; Qt's own limit would refuse large photos.
+  reader.setAllocationLimit(int(Image::kMaxDecodedPixels * 4 / (1024 * 1024)) + 16);
+  QImage decoded = reader.read();
+  if (decoded.isNull()) {
+    if (error) *error = reader.errorString().toStdString();
+    return Image();
+  }
+  if (std::int64_t(decoded.width()) * decoded.height() > Image::kMaxDecodedPixels) {
+    if (error) *error = "image too large";
+    return Image();
+  }
+  return imageFromQImage(decoded, orientationFromTransformation(reader.transformation()));
 }
 
 }  // namespace
 
 int bytesPerPixel(PixelLayout layout) {
-    switch (layout) {
-        case PixelLayout::Rgba:
-        case PixelLayout::Rgbx:
-        case PixelLayout::Xrgb: return 4;
-        case PixelLayout::Rgb: return 3;
-        case PixelLayout::Grey: return 1;
-    }
-    return 0;
+  switch (layout) {
+    case PixelLayout::Rgba:
+    case PixelLayout::Rgbx:
+    case PixelLayout::Xrgb:
+      return 4;
+    case PixelLayout::Rgb:
+      return 3;
+    case PixelLayout::Grey:
+      return 1;
+  }
+  return 0;
 }
 
 Image::Image() = default;
@@ -111,28 +127,30 @@ int Image::pixelWidth() const { return data_ ? data_->pixels.width() : 0; }
 
 int Image::pixelHeight() const { return data_ ? data_->pixels.height() : 0; }
 
-ImageOrientation Image::orientation() const { return data_ ? data_->orientation : ImageOrientation::Up; }
+ImageOrientation Image::orientation() const {
+  return data_ ? data_->orientation : ImageOrientation::Up;
+}
 
 Size Image::size() const {
-    const double w = pixelWidth();
-    const double h = pixelHeight();
-    return isQuarterTurn(orientation()) ? Size{h, w} : Size{w, h};
+  const double w = pixelWidth();
+  const double h = pixelHeight();
+  return isQuarterTurn(orientation()) ? Size{h, w} : Size{w, h};
 }
 
 Image Image::withOrientation(ImageOrientation orientation) const {
-    if (!data_) return Image();
-    auto copy = std::make_shared<Data>(*data_);
-    copy->orientation = orientation;
-    return Image(std::move(copy));
+  if (!data_) return Image();
+  auto copy = std::make_shared<Data>(*data_);
+  copy->orientation = orientation;
+  return Image(std::move(copy));
 }
 
 Image Image::stretchable(int leftCapWidth, int topCapHeight) const {
-    if (!data_) return Image();
-    auto copy = std::make_shared<Data>(*data_);
-    copy->leftCapWidth = std::clamp(leftCapWidth, 0, std::max(0, pixelWidth() - 1));
-    copy->topCapHeight = std::clamp(topCapHeight, 0, std::max(0, pixelHeight() - 1));
-    copy->stretchable = true;
-    return Image(std::move(copy));
+  if (!data_) return Image();
+  auto copy = std::make_shared<Data>(*data_);
+  copy->leftCapWidth = std::clamp(leftCapWidth, 0, std::max(0, pixelWidth() - 1));
+  copy->topCapHeight = std::clamp(topCapHeight, 0, std::max(0, pixelHeight() - 1));
+  copy->stretchable = true;
+  return Image(std::move(copy));
 }
 
 bool Image::isStretchable() const { return data_ && data_->stretchable; }
@@ -142,105 +160,136 @@ int Image::leftCapWidth() const { return data_ ? data_->leftCapWidth : 0; }
 int Image::topCapHeight() const { return data_ ? data_->topCapHeight : 0; }
 
 Image Image::fromFile(const std::string& path, std::string* error) {
-    QImageReader reader(QString::fromStdString(path));
-    Image image = decode(reader, error);
-    if (image.isNull() && error) *error = path + ": " + *error;
-    return image;
+  QImageReader reader(QString::fromStdString(path));
+  Image image = decode(reader, error);
+  if (image.isNull() && error) *error = path + ": " + *error;
+  return image;
 }
 
 Image Image::fromData(const void* bytes, std::size_t length, std::string* error) {
-    if (!bytes || length == 0 || length > std::size_t(std::numeric_limits<int>::max())) {
-        if (error) *error = "no image data";
-        return Image();
-    }
-    QByteArray array = QByteArray::fromRawData(static_cast<const char*>(bytes), qsizetype(length));
-    QBuffer buffer(&array);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader, error);
+  if (!bytes || length == 0 || length > std::size_t(std::numeric_limits<int>::max())) {
+    if (error) *error = "no image data";
+    return Image();
+  }
+  QByteArray array = QByteArray::fromRawData(static_cast<const char*>(bytes), qsizetype(length));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return decode(reader, error);
 }
 
-Image Image::fromPixels(int width, int height, PixelLayout layout, const void* pixels, std::size_t bytesPerRow) {
-    const int depth = bytesPerPixel(layout);
-    if (width <= 0 || height <= 0 || !pixels || bytesPerRow < std::size_t(width) * depth ||
-        std::int64_t(width) * height > kMaxDecodedPixels) {
-        return Image();
-    }
-    QImage::Format format = QImage::Format_RGB32;
+Image Image::fromPixels(int width, int height, PixelLayout layout, const void* pixels,
+                        std::size_t bytesPerRow) {
+  const int depth = bytesPerPixel(layout);
+  if (width <= 0 || height <= 0 || !pixels || bytesPerRow < std::size_t(width) * depth ||
+      std::int64_t(width) * height > kMaxDecodedPixels) {
+    return Image();
+  }
+  QImage::Format format = QImage::Format_RGB32;
+  switch (layout) {
+    case PixelLayout::Rgba:
+      format = QImage::Format_RGBA8888;
+      break;
+    case PixelLayout::Rgbx:
+      format = QImage::Format_RGBX8888;
+      break;
+    case PixelLayout::Xrgb:
+      format = QImage::Format_RGB32;
+      break;
+    case PixelLayout::Rgb:
+      format = QImage::Format_RGB888;
+      break;
+    case PixelLayout::Grey:
+      format = QImage::Format_Grayscale8;
+      break;
+  }
+  QImage image(width, height, format);
+  if (image.isNull()) return Image();
+  const auto* source = static_cast<const std::uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = source + std::size_t(y) * bytesPerRow;
+    std::uint8_t* out = image.scanLine(y);
     switch (layout) {
-        case PixelLayout::Rgba: format = QImage::Format_RGBA8888; break;
-        case PixelLayout::Rgbx: format = QImage::Format_RGBX8888; break;
-        case PixelLayout::Xrgb: format = QImage::Format_RGB32; break;
-        case PixelLayout::Rgb: format = QImage::Format_RGB888; break;
-        case PixelLayout::Grey: format = QImage::Format_Grayscale8; break;
-    }
-    QImage image(width, height, format);
-    if (image.isNull()) return Image();
-    const auto* source = static_cast<const std::uint8_t*>(pixels);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = source + std::size_t(y) * bytesPerRow;
-        std::uint8_t* out = image.scanLine(y);
-        switch (layout) {
-            case PixelLayout::Rgba:
-            case PixelLayout::Rgb:
-            case PixelLayout::Grey: std::memcpy(out, in, std::size_t(width) * depth); break;
-            case PixelLayout::Rgbx:
-                for (int x = 0; x < width; ++x) {
-                    out[4 * x] = in[4 * x];
-                    out[4 * x + 1] = in[4 * x + 1];
-                    out[4 * x + 2] = in[4 * x + 2];
-                    out[4 * x + 3] = 0xff;
-                }
-                break;
-            case PixelLayout::Xrgb: {
-                auto* row = reinterpret_cast<QRgb*>(out);
-                for (int x = 0; x < width; ++x) row[x] = qRgb(in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
-                break;
-            }
+      case PixelLayout::Rgba:
+      case PixelLayout::Rgb:
+      case PixelLayout::Grey:
+        std::memcpy(out, in, std::size_t(width) * depth);
+        break;
+      case PixelLayout::Rgbx:
+        for (int x = 0; x < width; ++x) {
+          out[4 * x] = in[4 * x];
+          out[4 * x + 1] = in[4 * x + 1];
+          out[4 * x + 2] = in[4 * x + 2];
+          out[4 * x + 3] = 0xff;
         }
+        break;
+      case PixelLayout::Xrgb: {
+        auto* row = reinterpret_cast<QRgb*>(out);
+        for (int x = 0; x < width; ++x) row[x] = qRgb(in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
+        break;
+      }
     }
-    return imageFromQImage(image);
+  }
+  return imageFromQImage(image);
 }
 
 QImage storedQImage(const Image& image) { return image.data() ? image.data()->pixels : QImage(); }
 
 QImage displayQImage(const Image& image) {
-    const QImage stored = storedQImage(image);
-    if (stored.isNull()) return stored;
-    QTransform turn;
-    bool mirror = false;
-    switch (image.orientation()) {
-        case ImageOrientation::Up: return stored;
-        case ImageOrientation::Down: turn.rotate(180); break;
-        case ImageOrientation::Left: turn.rotate(270); break;
-        case ImageOrientation::Right: turn.rotate(90); break;
-        case ImageOrientation::UpMirrored: mirror = true; break;
-        case ImageOrientation::DownMirrored: return stored.mirrored(false, true);
-        case ImageOrientation::LeftMirrored: mirror = true; turn.rotate(270); break;
-        case ImageOrientation::RightMirrored: mirror = true; turn.rotate(90); break;
-    }
-    const QImage mirrored = mirror ? stored.mirrored(true, false) : stored;
-    return turn.isIdentity() ? mirrored : mirrored.transformed(turn);
+  const QImage stored = storedQImage(image);
+  if (stored.isNull()) return stored;
+  QTransform turn;
+  bool mirror = false;
+  switch (image.orientation()) {
+    case ImageOrientation::Up:
+      return stored;
+    case ImageOrientation::Down:
+      turn.rotate(180);
+      break;
+    case ImageOrientation::Left:
+      turn.rotate(270);
+      break;
+    case ImageOrientation::Right:
+      turn.rotate(90);
+      break;
+    case ImageOrientation::UpMirrored:
+      mirror = true;
+      break;
+    case ImageOrientation::DownMirrored:
+      return stored.mirrored(false, true);
+    case ImageOrientation::LeftMirrored:
+      mirror = true;
+      turn.rotate(270);
+      break;
+    case ImageOrientation::RightMirrored:
+      mirror = true;
+      turn.rotate(90);
+      break;
+  }
+  const QImage mirrored = mirror ? stored.mirrored(true, false) : stored;
+  return turn.isIdentity() ? mirrored : mirrored.transformed(turn);
 }
 
 Image imageFromQImage(const QImage& image, ImageOrientation orientation) {
-    if (image.isNull()) return Image();
-    auto data = std::make_shared<Image::Data>();
-    switch (image.format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied:
-        case QImage::Format_RGBA8888:
-        case QImage::Format_RGBX8888:
-        case QImage::Format_RGB888:
-        case QImage::Format_Grayscale8: data->pixels = image.copy(); break;
-        default:
-            data->pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                          : QImage::Format_RGB32);
-            break;
-    }
-    data->orientation = orientation;
-    return Image(std::move(data));
+  if (image.isNull()) return Image();
+  auto data = std::make_shared<Image::Data>();
+  switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGB888:
+    case QImage::Format_Grayscale8:
+      data->pixels = image.copy();
+      break;
+    default:
+      data->pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                   : QImage::Format_RGB32);
+      break;
+  }
+  data->orientation = orientation;
+  return Image(std::move(data));
 }
 
 }  // namespace platform

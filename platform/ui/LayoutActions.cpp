@@ -6,9 +6,9 @@
 namespace platform {
 
 QObject* layoutActionTarget(QWidget* root) {
-    auto* view = qobject_cast<View*>(root);
-    if (view && view->viewController()) return view->viewController();
-    return root;
+  auto* view = qobject_cast<View*>(root);
+  if (view && view->viewController()) return view->viewController();
+  return root;
 }
 
 }  // namespace platform

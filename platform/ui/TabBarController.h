@@ -11,33 +11,34 @@ namespace platform {
 class TabBar;
 
 class TabBarController : public ViewController {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    static constexpr double kTabBarHeight = 49.0;
+ public:
+  static constexpr double kTabBarHeight = 49.0;
 
-    TabBarController();
-    ~TabBarController() override;
+  TabBarController();
+  ~TabBarController() override;
 
-    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
-    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }
+  void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
+                          bool animated = false);
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }
 
-    int selectedIndex() const { return selectedIndex_; }
-    void setSelectedIndex(int index);
-    ViewController* selectedViewController() const;
+  int selectedIndex() const { return selectedIndex_; }
+  void setSelectedIndex(int index);
+  ViewController* selectedViewController() const;
 
-    void beginAppearance(bool animated) override;
+  void beginAppearance(bool animated) override;
 
-protected:
-    void loadView() override;
+ protected:
+  void loadView() override;
 
-private:
-    friend class TabBar;
-    void select(int index, bool appearing);
+ private:
+  friend class TabBar;
+  void select(int index, bool appearing);
 
-    std::vector<std::shared_ptr<ViewController>> tabs_;
-    int selectedIndex_ = -1;
-    TabBar* tabBar_ = nullptr;
+  std::vector<std::shared_ptr<ViewController>> tabs_;
+  int selectedIndex_ = -1;
+  TabBar* tabBar_ = nullptr;
 };
 
 }  // namespace platform

@@ -3,11 +3,10 @@
 // screens expect. Geometry is in points (Qt's logical pixels); frames may be
 // fractional and are rounded for Qt's integer geometry. Every view has a
 // (QWidget* parent = nullptr) constructor so layout files can create it.
-#include <vector>
-
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -19,109 +18,109 @@ class DrawingContext;
 class ViewController;
 
 class View : public QWidget, public Responder {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    // How a view follows its superview's size changes.
-    enum Autoresizing : unsigned {
-        AutoresizingNone = 0,
-        AutoresizingFlexibleLeftMargin = 1u << 0,
-        AutoresizingFlexibleWidth = 1u << 1,
-        AutoresizingFlexibleRightMargin = 1u << 2,
-        AutoresizingFlexibleTopMargin = 1u << 3,
-        AutoresizingFlexibleHeight = 1u << 4,
-        AutoresizingFlexibleBottomMargin = 1u << 5,
-    };
+ public:
+  // How a view follows its superview's size changes.
+  enum Autoresizing : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1u << 0,
+    AutoresizingFlexibleWidth = 1u << 1,
+    AutoresizingFlexibleRightMargin = 1u << 2,
+    AutoresizingFlexibleTopMargin = 1u << 3,
+    AutoresizingFlexibleHeight = 1u << 4,
+    AutoresizingFlexibleBottomMargin = 1u << 5,
+  };
 
-    explicit View(QWidget* parent = nullptr);
-    explicit View(const Rect& frame, QWidget* parent = nullptr);
-    ~View() override;
+  explicit View(QWidget* parent = nullptr);
+  explicit View(const Rect& frame, QWidget* parent = nullptr);
+  ~View() override;
 
-    // Frame in the superview's coordinates; bounds in the view's own.
-    Rect frame() const;
-    void setFrame(const Rect& frame);
-    Rect bounds() const;
-    Point center() const;
-    void setCenter(const Point& center);
+  // Frame in the superview's coordinates; bounds in the view's own.
+  Rect frame() const;
+  void setFrame(const Rect& frame);
+  Rect bounds() const;
+  Point center() const;
+  void setCenter(const Point& center);
 
-    double alpha() const { return alpha_; }
-    void setAlpha(double alpha);  // 0 to 1; below 0.01 the view takes no touches
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);  // 0 to 1; below 0.01 the view takes no touches
 
-    // Hidden views neither draw nor take touches (QWidget::setHidden / isHidden).
+  // Hidden views neither draw nor take touches (QWidget::setHidden / isHidden).
 
-    // A subclass that overrides setBackgroundColor(const Color&) adds
-    // `using View::setBackgroundColor;` so layout files can still set it.
-    Color backgroundColor() const { return backgroundColor_; }
-    virtual void setBackgroundColor(const Color& color);  // default clear
-    void setBackgroundColor(const QColor& color);         // for layout files
+  // A subclass that overrides setBackgroundColor(const Color&) adds
+  // `using View::setBackgroundColor;` so layout files can still set it.
+  Color backgroundColor() const { return backgroundColor_; }
+  virtual void setBackgroundColor(const Color& color);  // default clear
+  void setBackgroundColor(const QColor& color);         // for layout files
 
-    bool isOpaque() const { return opaque_; }
-    virtual void setOpaque(bool opaque);  // a hint only
+  bool isOpaque() const { return opaque_; }
+  virtual void setOpaque(bool opaque);  // a hint only
 
-    // Recorded; Qt always clips a view's subviews to its bounds.
-    bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  // Recorded; Qt always clips a view's subviews to its bounds.
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
 
-    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
-    void setUserInteractionEnabled(bool enabled);
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled);
 
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
 
-    unsigned autoresizingMask() const { return autoresizingMask_; }
-    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+  unsigned autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
 
-    // Asks for drawRect at the next paint (never draws immediately).
-    void setNeedsDisplay();
-    void setNeedsDisplayInRect(const Rect& rect);
+  // Asks for drawRect at the next paint (never draws immediately).
+  void setNeedsDisplay();
+  void setNeedsDisplayInRect(const Rect& rect);
 
-    // Subviews: the last added is drawn on top.
-    void addSubview(View* view);
-    void insertSubviewAtIndex(View* view, int index);
-    void removeFromSuperview();  // the view is then owned by the caller
-    View* superview() const;
-    std::vector<View*> subviews() const;
+  // Subviews: the last added is drawn on top.
+  void addSubview(View* view);
+  void insertSubviewAtIndex(View* view, int index);
+  void removeFromSuperview();  // the view is then owned by the caller
+  View* superview() const;
+  std::vector<View*> subviews() const;
 
-    // The controller whose root view this is (nullptr for other views).
-    ViewController* viewController() const { return viewController_; }
+  // The controller whose root view this is (nullptr for other views).
+  ViewController* viewController() const { return viewController_; }
 
-    Point convertPointToView(const Point& point, const QWidget* view) const;
+  Point convertPointToView(const Point& point, const QWidget* view) const;
 
-    Responder* nextResponder() const override;
+  Responder* nextResponder() const override;
 
-protected:
-    // Custom drawing, in the view's own coordinates (origin top left, y
-    // downward). The background colour is already filled. `rect` is the area
-    // to redraw.
-    virtual void drawRect(DrawingContext& context, const Rect& rect);
+ protected:
+  // Custom drawing, in the view's own coordinates (origin top left, y
+  // downward). The background colour is already filled. `rect` is the area
+  // to redraw.
+  virtual void drawRect(DrawingContext& context, const Rect& rect);
 
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
-private:
-    friend class ViewController;
-    void deliverTouch(TouchPhase phase, QPointF windowLocation, int tapCount);
-    void applyFrameToWidget();
-    void resizeSubviewsIfNeeded();
-    void updateTouchTransparency();
+ private:
+  friend class ViewController;
+  void deliverTouch(TouchPhase phase, QPointF windowLocation, int tapCount);
+  void applyFrameToWidget();
+  void resizeSubviewsIfNeeded();
+  void updateTouchTransparency();
 
-    Rect frame_;
-    double alpha_ = 1.0;
-    Color backgroundColor_ = Color::clear();
-    bool opaque_ = false;
-    bool clipsToBounds_ = false;
-    bool userInteractionEnabled_ = true;
-    int tag_ = 0;
-    unsigned autoresizingMask_ = AutoresizingNone;
-    QSize laidOutSize_;
-    bool touching_ = false;
-    QPointF lastTouchWindowLocation_;
-    ViewController* viewController_ = nullptr;
+  Rect frame_;
+  double alpha_ = 1.0;
+  Color backgroundColor_ = Color::clear();
+  bool opaque_ = false;
+  bool clipsToBounds_ = false;
+  bool userInteractionEnabled_ = true;
+  int tag_ = 0;
+  unsigned autoresizingMask_ = AutoresizingNone;
+  QSize laidOutSize_;
+  bool touching_ = false;
+  QPointF lastTouchWindowLocation_;
+  ViewController* viewController_ = nullptr;
 };
 
 }  // namespace platform

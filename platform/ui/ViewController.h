@@ -21,13 +21,12 @@
 // The layout's root widget becomes the view; its widgets are the outlets
 // (form_.<objectName>); connections whose receiver is the root widget
 // reach the controller's slots.
-#include <memory>
-#include <type_traits>
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/Touch.h"
@@ -39,12 +38,12 @@ class NavigationController;
 class TabBarController;
 
 struct NavigationItem {
-    QString title;
+  QString title;
 };
 
 struct TabBarItem {
-    QString title;
-    Image image;
+  QString title;
+  Image image;
 };
 
 namespace detail {
@@ -52,88 +51,88 @@ template <class Member>
 struct LayoutRoot;
 template <class Form, class Root>
 struct LayoutRoot<void (Form::*)(Root*)> {
-    using type = Root;
+  using type = Root;
 };
 }  // namespace detail
 
 class ViewController : public QObject,
                        public Responder,
                        public std::enable_shared_from_this<ViewController> {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    ViewController();
-    ~ViewController() override;  // deletes the view
+ public:
+  ViewController();
+  ~ViewController() override;  // deletes the view
 
-    // Loads the view on first use: loadView, then viewDidLoad.
-    View* view();
-    bool isViewLoaded() const { return !view_.isNull(); }
-    // Replaces the view (before loading, or from loadView); the controller owns it.
-    void setView(View* view);
+  // Loads the view on first use: loadView, then viewDidLoad.
+  View* view();
+  bool isViewLoaded() const { return !view_.isNull(); }
+  // Replaces the view (before loading, or from loadView); the controller owns it.
+  void setView(View* view);
 
-    // Setting the title also sets the navigation item's and tab bar item's.
-    QString title() const { return title_; }
-    void setTitle(const QString& title);
-    NavigationItem& navigationItem() { return navigationItem_; }
-    TabBarItem& tabBarItem() { return tabBarItem_; }
+  // Setting the title also sets the navigation item's and tab bar item's.
+  QString title() const { return title_; }
+  void setTitle(const QString& title);
+  NavigationItem& navigationItem() { return navigationItem_; }
+  TabBarItem& tabBarItem() { return tabBarItem_; }
 
-    // The container or presenter holding this controller.
-    ViewController* parentViewController() const { return parent_; }
-    // The nearest navigation controller / tab bar controller among the
-    // parents (this one's own parent chain, not the presenter's).
-    NavigationController* navigationController() const;
-    TabBarController* tabBarController() const;
+  // The container or presenter holding this controller.
+  ViewController* parentViewController() const { return parent_; }
+  // The nearest navigation controller / tab bar controller among the
+  // parents (this one's own parent chain, not the presenter's).
+  NavigationController* navigationController() const;
+  TabBarController* tabBarController() const;
 
-    // Modal presentation over the whole window. Dismissing on the presented
-    // controller is passed to its presenter. The screen underneath gets
-    // viewWillAppear when the modal screen goes.
-    void presentModalViewController(std::shared_ptr<ViewController> controller, bool animated);
-    void dismissModalViewControllerAnimated(bool animated);
-    ViewController* modalViewController() const { return modal_.get(); }
+  // Modal presentation over the whole window. Dismissing on the presented
+  // controller is passed to its presenter. The screen underneath gets
+  // viewWillAppear when the modal screen goes.
+  void presentModalViewController(std::shared_ptr<ViewController> controller, bool animated);
+  void dismissModalViewControllerAnimated(bool animated);
+  ViewController* modalViewController() const { return modal_.get(); }
 
-    // Whether the view is in the application's window and visible.
-    bool isViewVisible() const;
+  // Whether the view is in the application's window and visible.
+  bool isViewVisible() const;
 
-    Responder* nextResponder() const override;
+  Responder* nextResponder() const override;
 
-    // Internal: sent by containers when this controller's view is about to
-    // appear; runs viewWillAppear (containers pass it on to the child shown).
-    virtual void beginAppearance(bool animated);
-    void setParentViewController(ViewController* parent) { parent_ = parent; }
+  // Internal: sent by containers when this controller's view is about to
+  // appear; runs viewWillAppear (containers pass it on to the child shown).
+  virtual void beginAppearance(bool animated);
+  void setParentViewController(ViewController* parent) { parent_ = parent; }
 
-protected:
-    // Makes the view; the default is a plain window-sized view.
-    virtual void loadView();
-    virtual void viewDidLoad() {}
-    // Exactly once per appearance: push, pop back to it, modal dismissal
-    // above it, window attachment, tab switch. Never for an alert.
-    virtual void viewWillAppear(bool /*animated*/) {}
+ protected:
+  // Makes the view; the default is a plain window-sized view.
+  virtual void loadView();
+  virtual void viewDidLoad() {}
+  // Exactly once per appearance: push, pop back to it, modal dismissal
+  // above it, window attachment, tab switch. Never for an alert.
+  virtual void viewWillAppear(bool /*animated*/) {}
 
-    // For loadView: runs a uic form's setupUi on a new root of the form's
-    // root class and makes it the view; the form's actions reach this
-    // controller.
-    template <class Form>
-    void loadViewFromLayout(Form& form) {
-        using Root = typename detail::LayoutRoot<decltype(&Form::setupUi)>::type;
-        static_assert(std::is_base_of_v<View, Root>, "a layout's root widget must be a platform::View");
-        auto* root = new Root();
-        prepareLayoutRoot(root);
-        form.setupUi(root);
-        setView(root);
-    }
+  // For loadView: runs a uic form's setupUi on a new root of the form's
+  // root class and makes it the view; the form's actions reach this
+  // controller.
+  template <class Form>
+  void loadViewFromLayout(Form& form) {
+    using Root = typename detail::LayoutRoot<decltype(&Form::setupUi)>::type;
+    static_assert(std::is_base_of_v<View, Root>, "a layout's root widget must be a platform::View");
+    auto* root = new Root();
+    prepareLayoutRoot(root);
+    form.setupUi(root);
+    setView(root);
+  }
 
-private:
-    void prepareLayoutRoot(View* root);
-    void presentedControllerDismissed();
+ private:
+  void prepareLayoutRoot(View* root);
+  void presentedControllerDismissed();
 
-    QPointer<View> view_;
-    bool loadingView_ = false;
-    QString title_;
-    NavigationItem navigationItem_;
-    TabBarItem tabBarItem_;
-    ViewController* parent_ = nullptr;
-    ViewController* presenter_ = nullptr;
-    std::shared_ptr<ViewController> modal_;
+  QPointer<View> view_;
+  bool loadingView_ = false;
+  QString title_;
+  NavigationItem navigationItem_;
+  TabBarItem tabBarItem_;
+  ViewController* parent_ = nullptr;
+  ViewController* presenter_ = nullptr;
+  std::shared_ptr<ViewController> modal_;
 };
 
 }  // namespace platform

@@ -9,27 +9,27 @@ namespace platform {
 class ViewController;
 
 class Window : public View {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    static constexpr double kWidth = 320.0;
-    static constexpr double kHeight = 460.0;
+ public:
+  static constexpr double kWidth = 320.0;
+  static constexpr double kHeight = 460.0;
 
-    explicit Window(QWidget* parent = nullptr);
-    ~Window() override;
+  explicit Window(QWidget* parent = nullptr);
+  ~Window() override;
 
-    // Shows the window and makes it the application's key window.
-    void makeKeyAndVisible();
-    bool isKeyWindow() const;
+  // Shows the window and makes it the application's key window.
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
 
-    // The window of the running application (nullptr before there is one).
-    static Window* keyWindow();
+  // The window of the running application (nullptr before there is one).
+  static Window* keyWindow();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
-private:
-    bool appeared_ = false;
+ private:
+  bool appeared_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,3 @@
-#include "app/TandriGUIAppDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "DatabaseFixture.h"
 #include "app/InterruptibleGame.h"
 #include "app/PuzzleDatabase.h"
+#include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/UserSettings.h"
 #include "platform/foundation/Log.h"
@@ -28,11 +27,14 @@ const std::string givens =
 class FakeGame : public platform::ViewController, public InterruptibleGame {
  public:
   void setPaused(bool paused, bool animated) override {
-    calls.push_back(std::string("setPaused ") + (paused ? "YES" : "NO") + (animated ? " animated" : ""));
+    calls.push_back(std::string("setPaused ") + (paused ? "YES" : "NO") +
+                    (animated ? " animated" : ""));
     if (auto* delegate = TandriGUIAppDelegate::shared()) delegate->setPuzzlePaused(paused);
   }
   void storeCurrentPuzzleInDB() override { calls.push_back("store"); }
-  void setBestTime(int seconds) override { calls.push_back("setBestTime " + std::to_string(seconds)); }
+  void setBestTime(int seconds) override {
+    calls.push_back("setBestTime " + std::to_string(seconds));
+  }
 
   std::vector<std::string> calls;
 };
@@ -79,9 +81,9 @@ TEST_F(AppDelegateTest, LaunchPreparesTheSharedObjectsAndShowsTheWindow) {
   TandriGUIAppDelegate& delegate = launch();
 
   EXPECT_TRUE(std::filesystem::exists(workingPath)) << "the template is copied at launch";
-  EXPECT_GT(PuzzleDatabase::insertIntoLibrary(givens, "2026-12-18 20:00:00 +0000", 100, 0, -1,
-                                              false, ""),
-            0);
+  EXPECT_GT(
+      PuzzleDatabase::insertIntoLibrary(givens, "2026-12-18 20:00:00 +0000", 100, 0, -1, false, ""),
+      0);
   EXPECT_TRUE(logged("dev type: 3"));
   EXPECT_EQ(TandriGUIAppDelegate::shared(), &delegate);
   ASSERT_NE(delegate.uncheckedPuzzle(), nullptr);
@@ -131,11 +133,28 @@ TEST_F(AppDelegateTest, InterruptionsPauseSaveOrArrangeTheResume) {
     bool acceptedCallLogged;
   };
   const Case cases[] = {
-      {"call accepted during a game", true, false, {Resign, Terminate}, {"setPaused YES animated"}, true, true},
-      {"call declined during a game", true, false, {Resign, BecomeActive}, {"setPaused YES animated"}, false, false},
+      {"call accepted during a game",
+       true,
+       false,
+       {Resign, Terminate},
+       {"setPaused YES animated"},
+       true,
+       true},
+      {"call declined during a game",
+       true,
+       false,
+       {Resign, BecomeActive},
+       {"setPaused YES animated"},
+       false,
+       false},
       // The game stays paused after the call, so the quit stores nothing more.
-      {"declined, then quit", true, false, {Resign, BecomeActive, Terminate},
-       {"setPaused YES animated"}, false, false},
+      {"declined, then quit",
+       true,
+       false,
+       {Resign, BecomeActive, Terminate},
+       {"setPaused YES animated"},
+       false,
+       false},
       {"quit during a game", true, false, {Terminate}, {"store"}, false, false},
       {"quit while paused", true, true, {Terminate}, {}, false, false},
       {"resign while paused", true, true, {Resign}, {}, false, false},
@@ -182,9 +201,9 @@ TEST_F(AppDelegateTest, LaunchResumesTheInterruptedGamePaused) {
   TandriGUIAppDelegate& delegate = launch();
 
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(receivedFields, (std::vector<std::string>{std::to_string(id), entries,
-                                                      std::string(729, '0'), givens, "61", "1",
-                                                      "3300", "250"}));
+  EXPECT_EQ(receivedFields,
+            (std::vector<std::string>{std::to_string(id), entries, std::string(729, '0'), givens,
+                                      "61", "1", "3300", "250"}));
   EXPECT_EQ(game->calls, (std::vector<std::string>{"setBestTime 250", "setPaused YES"}));
   EXPECT_EQ(delegate.navigationController()->topViewController(), game.get());
   EXPECT_FALSE(defaults()->boolForKey(settings::resumeInPuzzleScreen));

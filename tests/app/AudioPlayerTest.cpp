@@ -1,5 +1,3 @@
-#include "app/AudioPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "TestFolders.h"
+#include "app/AudioPlayer.h"
 #include "app/UserSettings.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/AudioSession.h"
@@ -62,7 +61,8 @@ TEST_F(AudioPlayerTest, EachKindObeysItsOwnSetting) {
     bool sounds;
     bool music;
   };
-  for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+  for (const Case& c :
+       {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
     setSettings(c.sounds, c.music);
     AudioPlayer tick("tick", "caf", false);
     AudioPlayer tune("tune", "mp3", true);
@@ -124,10 +124,9 @@ TEST_F(AudioPlayerTest, MusicThreadEndsWithTheTune) {
 TEST_F(AudioPlayerTest, MissingFileLogsOnceAndStaysSilent) {
   setSettings(true, true);
   std::vector<std::string> lines;
-  platform::LogSink previous =
-      platform::setLogSink([&lines](const std::string& text) {
-        if (text.rfind("no soundPlayer", 0) == 0) lines.push_back(text);
-      });
+  platform::LogSink previous = platform::setLogSink([&lines](const std::string& text) {
+    if (text.rfind("no soundPlayer", 0) == 0) lines.push_back(text);
+  });
   {
     AudioPlayer effect("sound99", "caf", false);
     AudioPlayer music("missing", "mp3", true);

@@ -1,5 +1,3 @@
-#include "app/PuzzleDatabase.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "DatabaseFixture.h"
+#include "app/PuzzleDatabase.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ TEST_F(PuzzleDatabaseTest, TemplateIsCopiedOnlyWhenTheWorkingFileIsMissing) {
   // A changed template never replaces the user's file.
   sqlite3* changed = nullptr;
   ASSERT_EQ(sqlite3_open(templatePath.c_str(), &changed), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(changed, "CREATE TABLE Marker (x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(changed, "CREATE TABLE Marker (x);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(changed);
   PuzzleDatabase::copyTemplateIfMissing(templatePath, workingPath);
   EXPECT_EQ(PuzzleDatabase::readLibrary(1).size(), 9u);
@@ -61,16 +61,32 @@ TEST_F(PuzzleDatabaseTest, LibraryRowsComeNewestFirstPerDifficulty) {
   EXPECT_TRUE(PuzzleDatabase::readLibrary(2).empty());
 
   const int first = PuzzleDatabase::insertIntoLibrary(givens, date, 3800, 2, -1, false, "");
-  const int second = PuzzleDatabase::insertIntoLibrary(givens, date, 4000, 2, 95, true,
-                                                       "Zeitung Café Müller – ½");
+  const int second =
+      PuzzleDatabase::insertIntoLibrary(givens, date, 4000, 2, 95, true, "Zeitung Café Müller – ½");
   PuzzleDatabase::insertIntoLibrary(givens, date, 1000, 0, -1, false, "easy one");
   ASSERT_GT(first, 0);
   ASSERT_GT(second, first);
 
   const Rows rows = PuzzleDatabase::readLibrary(2);
   const Rows expected = {
-      std::to_string(second), "Zeitung Café Müller – ½", givens, date, "4000", "2", "95", "0", "1",
-      std::to_string(first),  "",                        givens, date, "3800", "2", "-1", "0", "0",
+      std::to_string(second),
+      "Zeitung Café Müller – ½",
+      givens,
+      date,
+      "4000",
+      "2",
+      "95",
+      "0",
+      "1",
+      std::to_string(first),
+      "",
+      givens,
+      date,
+      "3800",
+      "2",
+      "-1",
+      "0",
+      "0",
   };
   EXPECT_EQ(rows, expected);
 
@@ -161,8 +177,9 @@ TEST_F(PuzzleDatabaseTest, DamagedCellTextsCountAsNoRow) {
       {"blank in marks", givens, entries, " " + noMarks.substr(1)},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(runSql("DELETE FROM StoredPuzzles; DELETE FROM CurrentPuzzle; DELETE FROM PuzzleCache;"),
-              SQLITE_OK);
+    ASSERT_EQ(
+        runSql("DELETE FROM StoredPuzzles; DELETE FROM CurrentPuzzle; DELETE FROM PuzzleCache;"),
+        SQLITE_OK);
     const int id = PuzzleDatabase::insertIntoLibrary(c.fixedCells, date, 4000, 2, -1, false, "");
     PuzzleDatabase::saveCurrentPuzzle(id, c.currentCells, c.pencilMarks, date, 1, 0);
     PuzzleDatabase::insertIntoCache(c.fixedCells, 4000, 2);

@@ -1,5 +1,3 @@
-#include "app/UncheckedPuzzle.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UncheckedPuzzle.h"
 #include "engine/SudokuPuzzle.h"
 #include "platform/foundation/Log.h"
 

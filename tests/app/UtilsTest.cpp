@@ -1,5 +1,3 @@
-#include "app/Utils.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "TestFolders.h"
 #include "app/UserSettings.h"
+#include "app/Utils.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -21,16 +20,16 @@ TEST(UtilsTest, DifficultyScaleAndNames) {
     const char* name;
   };
   const Case cases[] = {
-      {-5000, 0, "Easy"}, {0, 0, "Easy"},      {2899, 0, "Easy"},       {2900, 1, "Medium"},
-      {3699, 1, "Medium"}, {3700, 2, "Hard"},  {5799, 2, "Hard"},       {5800, 3, "Extreme!"},
-      {100000, 3, "Extreme!"},
+      {-5000, 0, "Easy"},  {0, 0, "Easy"},        {2899, 0, "Easy"},
+      {2900, 1, "Medium"}, {3699, 1, "Medium"},   {3700, 2, "Hard"},
+      {5799, 2, "Hard"},   {5800, 3, "Extreme!"}, {100000, 3, "Extreme!"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utils::getDifficultyIndexFromScore(c.score), c.index) << c.score;
     EXPECT_EQ(Utils::getDifficultyNameFromScore(c.score), c.name) << c.score;
   }
-  const std::pair<int, const char*> names[] = {
-      {0, "Easy"}, {1, "Medium"}, {2, "Hard"}, {3, "Extreme!"}, {4, "Extreme!"}, {-1, "Extreme!"}};
+  const std::pair<int, const char*> names[] = {{0, "Easy"},     {1, "Medium"},   {2, "Hard"},
+                                               {3, "Extreme!"}, {4, "Extreme!"}, {-1, "Extreme!"}};
   for (const auto& [index, name] : names) {
     EXPECT_EQ(Utils::getDifficultyNameFromDifficultyIndex(index), name) << index;
   }
@@ -121,7 +120,8 @@ TEST(UtilsTest, MailURLEscapesEachPart) {
        "mailto:?to=a@b.c&subject=Q%26A%20%3D%20fun%3F&body=%231%20100%25%201%2B1"},
       {"x", "\"<tag>\" {a|b} [c] ^`\\", "tab\there",
        "mailto:?to=x&subject=%22%3Ctag%3E%22%20%7Ba%7Cb%7D%20%5Bc%5D%20%5E%60%5C&body=tab%09here"},
-      {"x", "it's (fine), ok; $5! *", "", "mailto:?to=x&subject=it's%20(fine),%20ok;%20$5!%20*&body="},
+      {"x", "it's (fine), ok; $5! *", "",
+       "mailto:?to=x&subject=it's%20(fine),%20ok;%20$5!%20*&body="},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utils::mailURL(c.recipient, c.subject, c.body), c.url) << c.subject;

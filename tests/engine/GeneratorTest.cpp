@@ -34,7 +34,8 @@ bool isCompleteValidGrid(const SudokuPuzzle& grid) {
 // further pair can be emptied without losing human solubility.
 void expectGeneratedPuzzle(const SudokuPuzzle& puzzle, bool maximal) {
   for (int cell = 0; cell < 81; ++cell) {
-    ASSERT_EQ(puzzle.getCell(cell / 9, cell % 9) < 0, puzzle.getCell(8 - cell / 9, 8 - cell % 9) < 0)
+    ASSERT_EQ(puzzle.getCell(cell / 9, cell % 9) < 0,
+              puzzle.getCell(8 - cell / 9, 8 - cell % 9) < 0)
         << "cell " << cell;
   }
   EXPECT_TRUE(puzzle.isHumanSoluble());
@@ -67,8 +68,8 @@ TEST(Generator, PermutationSwapsEveryPositionWithAnyPosition) {
   SeededRandom seeded(17);
   EXPECT_EQ(std::vector<int>{0}, SudokuPuzzle::generateRandomPermutation(1));
   for (int count : {9, 81}) {
-    std::vector<int> permutation =
-        count == 9 ? SudokuPuzzle::generateRandomPermutation() : SudokuPuzzle::generateRandomPermutation(count);
+    std::vector<int> permutation = count == 9 ? SudokuPuzzle::generateRandomPermutation()
+                                              : SudokuPuzzle::generateRandomPermutation(count);
     std::vector<int> sorted = permutation;
     std::sort(sorted.begin(), sorted.end());
     std::vector<int> expected(static_cast<size_t>(count));
@@ -80,14 +81,16 @@ TEST(Generator, PermutationSwapsEveryPositionWithAnyPosition) {
 
 TEST(Generator, RandomGrid) {
   SeededRandom seeded(5);
-  for (int round = 0; round < 5; ++round) EXPECT_TRUE(isCompleteValidGrid(*SudokuPuzzle::generateRandomPuzzle()));
+  for (int round = 0; round < 5; ++round)
+    EXPECT_TRUE(isCompleteValidGrid(*SudokuPuzzle::generateRandomPuzzle()));
 
-  auto partial = puzzleFromText("530070000600195000098000060800060003400803001700020006060000280000419005000080079");
+  auto partial = puzzleFromText(
+      "530070000600195000098000060800060003400803001700020006060000280000419005000080079");
   EXPECT_EQ("534678912672195348198342567859761423426853791713924856961537284287419635345286179",
             textOf(*partial->generateRandomGrid()));
 
-  auto contradiction =
-      puzzleFromText("123456780000000009000000000000000000000000000000000000000000000000000000000000000");
+  auto contradiction = puzzleFromText(
+      "123456780000000009000000000000000000000000000000000000000000000000000000000000000");
   EXPECT_EQ(SudokuPuzzle::NO_SOLUTION(), contradiction->generateRandomGrid());
 }
 
@@ -207,7 +210,8 @@ TEST(Generator, OtherGenerators) {
   }
   {
     SCOPED_TRACE("minimisePuzzle");
-    auto full = puzzleFromText("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+    auto full = puzzleFromText(
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
     auto minimised = SudokuPuzzle::minimisePuzzle(*full);
     EXPECT_GT(minimised->cellsRemaining, 0);
     expectGeneratedPuzzle(*minimised, true);

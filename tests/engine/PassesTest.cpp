@@ -55,14 +55,30 @@ int referenceScore(SudokuPuzzle& p) {
     const bool later = used[family];
     used[family] = true;
     switch (family) {
-      case 0: score += 51; break;
-      case 1: score += later ? 124 : 202; break;
-      case 2: score += later ? 201 : 350; break;
-      case 3: score += later ? 252 : 500; break;
-      case 10: score += n * (later ? 750 : 1001); break;
-      case 20: score += n * (later ? 1700 : 2502); break;
-      case 30: score += n * (later ? 1000 : 1507); break;
-      case 40: score += later ? 1003 : 1800; break;
+      case 0:
+        score += 51;
+        break;
+      case 1:
+        score += later ? 124 : 202;
+        break;
+      case 2:
+        score += later ? 201 : 350;
+        break;
+      case 3:
+        score += later ? 252 : 500;
+        break;
+      case 10:
+        score += n * (later ? 750 : 1001);
+        break;
+      case 20:
+        score += n * (later ? 1700 : 2502);
+        break;
+      case 30:
+        score += n * (later ? 1000 : 1507);
+        break;
+      case 40:
+        score += later ? 1003 : 1800;
+        break;
     }
   }
   return score + 147 * p.cellsRemaining;
@@ -81,7 +97,8 @@ std::vector<std::unique_ptr<SudokuPuzzle>> comparisonStates() {
       auto state = puzzleFromText(text);
       for (int i = 0; i < 6 * variant; ++i) {
         const int r = random() % 9, c = random() % 9, v = random() % 9;
-        if (SudokuPuzzle::countCandidates(state->candidates[r][c]) > 2) state->candidates[r][c][v] = false;
+        if (SudokuPuzzle::countCandidates(state->candidates[r][c]) > 2)
+          state->candidates[r][c][v] = false;
       }
       if (variant % 2) {
         // A guess that the solver might make: the highest candidate of some cell.
@@ -110,13 +127,15 @@ TEST(Passes, DriversMatchTheStepByStepPass) {
     do ++passes;
     while (referencePass(*reference, false, false) >= 0);
     EXPECT_EQ(passes > 1, eliminated->makeEliminations(false));
-    EXPECT_EQ(0, std::memcmp(reference->candidates, eliminated->candidates, sizeof reference->candidates));
+    EXPECT_EQ(0, std::memcmp(reference->candidates, eliminated->candidates,
+                             sizeof reference->candidates));
     EXPECT_EQ(0, std::memcmp(reference->cells, eliminated->cells, sizeof reference->cells));
 
     auto scored = copyOf(*state);
     auto referenceScored = copyOf(*state);
     EXPECT_EQ(referenceScore(*referenceScored), scored->scorePuzzle());
-    EXPECT_EQ(0, std::memcmp(referenceScored->candidates, scored->candidates, sizeof scored->candidates));
+    EXPECT_EQ(
+        0, std::memcmp(referenceScored->candidates, scored->candidates, sizeof scored->candidates));
 
     auto hinted = copyOf(*state);
     for (int step; (step = referencePass(*hinted, true, false)) > 1;) {
@@ -184,7 +203,8 @@ TEST(Passes, HintCell) {
     auto before = copyOf(*test.puzzle);
     LogCapture log;
     EXPECT_EQ(test.cell, test.puzzle->getNextCellForHint());
-    EXPECT_EQ(0, std::memcmp(before->candidates, test.puzzle->candidates, sizeof before->candidates));
+    EXPECT_EQ(0,
+              std::memcmp(before->candidates, test.puzzle->candidates, sizeof before->candidates));
     EXPECT_EQ(0, std::memcmp(before->cells, test.puzzle->cells, sizeof before->cells));
     if (test.firstLogLine) {
       ASSERT_FALSE(log.lines.empty());
@@ -224,8 +244,12 @@ TEST(Passes, ScoreAndHintTryTheXYWingBeforeTriplesTheSolverAfter) {
   // An XY-wing (pivot (0,0)) and a naked triple in row 8, nothing simpler.
   auto state = [] {
     return Board()
-        .keep(0, 0, "12").keep(0, 4, "13").keep(4, 0, "23")
-        .keep(8, 6, "456").keep(8, 7, "456").keep(8, 8, "456")
+        .keep(0, 0, "12")
+        .keep(0, 4, "13")
+        .keep(4, 0, "23")
+        .keep(8, 6, "456")
+        .keep(8, 7, "456")
+        .keep(8, 8, "456")
         .ready();
   };
   {

@@ -42,7 +42,8 @@ class Board {
   // Leaves only `digits` (e.g. "12") as candidates of the cell.
   Board& keep(int row, int column, const std::string& digits) {
     for (int v = 0; v < 9; ++v) {
-      puzzle_->candidates[row][column][v] = digits.find(static_cast<char>('1' + v)) != std::string::npos;
+      puzzle_->candidates[row][column][v] =
+          digits.find(static_cast<char>('1' + v)) != std::string::npos;
     }
     return *this;
   }

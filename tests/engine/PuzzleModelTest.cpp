@@ -51,7 +51,8 @@ TEST(PuzzleModel, NewPuzzleIsEmptyWithFullCountsAndZeroSegments) {
   bool anySegment = false;
   for (int b = 0; b < 9; ++b) {
     for (int k = 0; k < 3; ++k) {
-      for (int v = 0; v < 9; ++v) anySegment |= p.boxRowCandidates[b][k][v] || p.boxColCandidates[b][k][v];
+      for (int v = 0; v < 9; ++v)
+        anySegment |= p.boxRowCandidates[b][k][v] || p.boxColCandidates[b][k][v];
     }
   }
   EXPECT_FALSE(anySegment);
@@ -138,7 +139,8 @@ TEST(PuzzleModel, CountRebuildsMatchTheFlagsOnRandomStates) {
   for (int round = 0; round < 50; ++round) {
     SudokuPuzzle p;
     for (int i = 0; i < 300; ++i) p.candidates[random() % 9][random() % 9][random() % 9] = false;
-    for (int i = 0; i < 5; ++i) p.setCell(random() % 9, random() % 9, static_cast<int8_t>(random() % 9));
+    for (int i = 0; i < 5; ++i)
+      p.setCell(random() % 9, random() % 9, static_cast<int8_t>(random() % 9));
     p.calculateCandidateCounts();
     expectCountsMatchFlags(p);
 
@@ -198,9 +200,9 @@ TEST(PuzzleModel, Geometry) {
     int r1, c1, r2, c2;
     bool sameUnit;
   };
-  const Case cases[] = {{0, 0, 2, 2, true},  {0, 0, 3, 3, false}, {4, 4, 4, 4, true},
-                        {0, 0, 0, 8, true},  {0, 5, 8, 5, true},  {2, 3, 3, 2, false},
-                        {6, 6, 8, 8, true},  {5, 5, 6, 6, false}};
+  const Case cases[] = {{0, 0, 2, 2, true}, {0, 0, 3, 3, false}, {4, 4, 4, 4, true},
+                        {0, 0, 0, 8, true}, {0, 5, 8, 5, true},  {2, 3, 3, 2, false},
+                        {6, 6, 8, 8, true}, {5, 5, 6, 6, false}};
   for (const Case& test : cases) {
     EXPECT_EQ(test.sameUnit, SudokuPuzzle::areInSameUnit(test.r1, test.c1, test.r2, test.c2))
         << test.r1 << test.c1 << test.r2 << test.c2;
@@ -225,7 +227,8 @@ TEST(PuzzleModel, TextDrawing) {
   for (int group = 0; group < 3; ++group) expected += blankRow + blankRow + blankRow + border;
   EXPECT_EQ(expected, empty.toString());
 
-  auto p = puzzleFromText("123000000000000000000000000000000000000000000000000000000000000000000000000000009");
+  auto p = puzzleFromText(
+      "123000000000000000000000000000000000000000000000000000000000000000000000000000009");
   const std::string text = p->toString();
   EXPECT_EQ("|1 2 3|     |     |\n", text.substr(1 + border.size(), 20));
   EXPECT_EQ("|     |     |    9|\n" + border, text.substr(text.size() - 40));

@@ -36,9 +36,10 @@ bool isValidSolutionOf(const std::string& solution, const std::string& givens) {
   for (int unit = 0; unit < 27; ++unit) {
     bool seen[10] = {};
     for (int k = 0; k < 9; ++k) {
-      const int cell = unit < 9    ? unit * 9 + k
-                       : unit < 18 ? k * 9 + (unit - 9)
-                                   : (3 * ((unit - 18) / 3) + k / 3) * 9 + 3 * ((unit - 18) % 3) + k % 3;
+      const int cell = unit < 9 ? unit * 9 + k
+                       : unit < 18
+                           ? k * 9 + (unit - 9)
+                           : (3 * ((unit - 18) / 3) + k / 3) * 9 + 3 * ((unit - 18) % 3) + k % 3;
       if (seen[solution[cell] - '0']) return false;
       seen[solution[cell] - '0'] = true;
     }
@@ -134,7 +135,8 @@ TEST(Solver, SharedResultsAreDistinctZeroedAndTheSameOnEveryThread) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([t, &wrong] {
       for (int round = 0; round < 3; ++round) {
-        if (puzzleFromText(kFixtures[2].givens)->solve() != SudokuPuzzle::MANY_SOLUTIONS()) ++wrong[t];
+        if (puzzleFromText(kFixtures[2].givens)->solve() != SudokuPuzzle::MANY_SOLUTIONS())
+          ++wrong[t];
         if (puzzleFromText(kFixtures[9].givens)->solve() != SudokuPuzzle::NO_SOLUTION()) ++wrong[t];
       }
     });

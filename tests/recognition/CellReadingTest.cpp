@@ -1,5 +1,6 @@
 // The cell loop: block normalisation, the ink test, and what reaches the classifier.
 #include <gtest/gtest.h>
+
 #include <opencv2/core.hpp>
 
 #include "recognition/CellReading.h"
@@ -9,14 +10,16 @@ namespace {
 
 cv::Mat paper(int value = 255) { return cv::Mat(kGridSize, kGridSize, CV_8UC1, cv::Scalar(value)); }
 
-cv::Rect cellRect(int row, int column) { return {column * kCellSize, row * kCellSize, kCellSize, kCellSize}; }
+cv::Rect cellRect(int row, int column) {
+  return {column * kCellSize, row * kCellSize, kCellSize, kCellSize};
+}
 
 TEST(CellReadingNormalisation, StretchesTheCellAndTheOneBelowWithRounding) {
   cv::Mat work = paper(150);
-  work.at<unsigned char>(0, 0) = 50;       // block (0, 0): rows 0..109 of columns 0..54
-  work.at<unsigned char>(109, 54) = 250;   // inside the same block, in the cell below
-  work.at<unsigned char>(60, 20) = 100;    // (100 - 50) * 255 / 200 = 63.75 -> 64
-  work.at<unsigned char>(110, 0) = 10;     // outside the block: untouched
+  work.at<unsigned char>(0, 0) = 50;      // block (0, 0): rows 0..109 of columns 0..54
+  work.at<unsigned char>(109, 54) = 250;  // inside the same block, in the cell below
+  work.at<unsigned char>(60, 20) = 100;   // (100 - 50) * 255 / 200 = 63.75 -> 64
+  work.at<unsigned char>(110, 0) = 10;    // outside the block: untouched
   normaliseBlock(work, 0, 0);
   EXPECT_EQ(work.at<unsigned char>(0, 0), 0);
   EXPECT_EQ(work.at<unsigned char>(109, 54), 255);
@@ -49,8 +52,8 @@ TEST(CellReadingInk, OnlyTheWindowCountsAndTheThresholdIsStrict) {
     int value;
     bool ink;
   } cases[] = {
-      {{27, 27}, 99, true},  {{27, 27}, 100, false}, {{10, 10}, 0, true}, {{44, 44}, 0, true},
-      {{9, 27}, 0, false},   {{27, 45}, 0, false},   {{0, 0}, 0, false},  {{54, 54}, 0, false},
+      {{27, 27}, 99, true}, {{27, 27}, 100, false}, {{10, 10}, 0, true}, {{44, 44}, 0, true},
+      {{9, 27}, 0, false},  {{27, 45}, 0, false},   {{0, 0}, 0, false},  {{54, 54}, 0, false},
   };
   for (const auto& c : cases) {
     cv::Mat work = paper();
@@ -102,7 +105,8 @@ TEST(CellReadingLoop, BlankPaperClassifiesNothing) {
   cv::Mat grid = paper(255);
   // A dot in each block's border keeps the stretch from turning the white black.
   for (int row = 0; row < 9; row += 2) {
-    for (int column = 0; column < 9; ++column) grid.at<unsigned char>(cellRect(row, column).tl()) = 0;
+    for (int column = 0; column < 9; ++column)
+      grid.at<unsigned char>(cellRect(row, column).tl()) = 0;
   }
   const CellReadout readout = readCells(grid, net);
   EXPECT_EQ(readout.analysed, 0);

@@ -1,10 +1,10 @@
 // The committed weights on cells they were not trained on: synthetic grids in
 // fonts of the normal install (two of their families are held out of training)
 // and the validation puzzles of the shared photos.
-#include <filesystem>
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <gtest/gtest.h>
+#include <filesystem>
 #include <opencv2/imgproc.hpp>
 
 #include "recognition/CellReading.h"
@@ -22,8 +22,8 @@ struct Tally {
 };
 
 // The classifier's answers on the cells that show ink.
-Tally classifyInkCells(const NeuralNet& net, const cv::Mat& rectified, const std::array<int, 81>& digits,
-                       Tally tally) {
+Tally classifyInkCells(const NeuralNet& net, const cv::Mat& rectified,
+                       const std::array<int, 81>& digits, Tally tally) {
   for (const CellImage& cell : extractCells(rectified)) {
     if (!cell.showsInk) continue;
     ++tally.cells;
@@ -67,8 +67,9 @@ TEST(ClassifierAccuracy, ValidationPuzzlesOfTheSharedPhotos) {
     if (!record.validation || !record.hasOutline) continue;
     const cv::Mat photo = training::loadStoredPhoto(record.path);
     ASSERT_FALSE(photo.empty()) << record.path;
-    const cv::Mat rectified = training::rectifyWithCorners(
-        training::drawIntoWorkSize(photo, cv::INTER_AREA), training::cornersInWorkImage(record, photo.size()));
+    const cv::Mat rectified =
+        training::rectifyWithCorners(training::drawIntoWorkSize(photo, cv::INTER_AREA),
+                                     training::cornersInWorkImage(record, photo.size()));
     tally = classifyInkCells(net, rectified, record.digits, tally);
   }
   ASSERT_GT(tally.cells, 300);

@@ -1,9 +1,9 @@
 // The classifier's table, lookup, input mapping, decision rule and cell reader,
 // and the committed weights.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
 #include "recognition/NeuralNet.h"
@@ -35,8 +35,8 @@ TEST(ClassifierTable, LookupRoundsDownAndClamps) {
     float x;
     int entry;
   } cases[] = {
-      {0.0f, 500},    {-0.004f, 499}, {0.004f, 500},  {0.019f, 501}, {-0.019f, 498},
-      {1.2345f, 623}, {4.999f, 999},  {5.0f, 1000},   {7.5f, 1000},  {1e30f, 1000},
+      {0.0f, 500},    {-0.004f, 499}, {0.004f, 500}, {0.019f, 501}, {-0.019f, 498},
+      {1.2345f, 623}, {4.999f, 999},  {5.0f, 1000},  {7.5f, 1000},  {1e30f, 1000},
       {-5.0f, 0},     {-5.2f, 0},     {-1e30f, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(net.getSigmoid(c.x), table[c.entry]) << "x = " << c.x;
@@ -71,12 +71,13 @@ TEST(ClassifierNetwork, EachTableIsIndexedAsItsLayerReadsIt) {
   b3[42] = -0.2f;
   w4[5 * 100 + 42] = 1.0f;
   b4[5] = 0.1f;
-  const NeuralNet net("", {w1.data(), b1.data(), w2.data(), b2.data(), w3.data(), b3.data(), w4.data(), b4.data()});
+  const NeuralNet net(
+      "", {w1.data(), b1.data(), w2.data(), b2.data(), w3.data(), b3.data(), w4.data(), b4.data()});
   const auto act = [&](float x) { return net.getSigmoid(x); };
   const float black = 1.175f, white = static_cast<float>(1.175 - 1.275);
   const struct {
-    int y, x;     // the one black input pixel on white
-    float onPath; // the mapped input value that the path reads
+    int y, x;      // the one black input pixel on white
+    float onPath;  // the mapped input value that the path reads
   } cases[] = {{9, 11, black}, {11, 9, white}, {9, 12, white}, {10, 11, white}};
   for (const auto& c : cases) {
     Rows rows = constantRows(1.0f);
@@ -84,7 +85,8 @@ TEST(ClassifierNetwork, EachTableIsIndexedAsItsLayerReadsIt) {
     const std::array<float, 10> out = net.runNet(rows);
     const float expected = act(act(act(act(c.onPath + 0.25f) + 0.5f) - 0.2f) + 0.1f);
     for (int o = 0; o < 10; ++o) {
-      EXPECT_EQ(out[o], o == 5 ? expected : act(0.0f)) << "pixel (" << c.y << ", " << c.x << "), output " << o;
+      EXPECT_EQ(out[o], o == 5 ? expected : act(0.0f))
+          << "pixel (" << c.y << ", " << c.x << "), output " << o;
     }
   }
   Rows rows = constantRows(1.0f);
@@ -119,14 +121,17 @@ TEST(ClassifierInput, CellsOfAnySizeAreResizedTo25WithAlignedPixelCentres) {
     for (int x = 13; x < 25; ++x) EXPECT_EQ(row[x], 1.0f);
   }
   // A 55x55 cell, black left of column 27: column d samples (d + 0.5) * 2.2 - 0.5, so column 11
-  // (at 24.8) is black and column 12 (at 27.0) white; no column mixes them, as an area average would.
+  // (at 24.8) is black and column 12 (at 27.0) white; no column mixes them, as an area average
+  // would.
   cv::Mat cell(55, 55, CV_8UC1, cv::Scalar(255));
   cell(cv::Rect(0, 0, 27, 55)).setTo(0);
   for (const auto& row : Utils::CVImageRead(cell, 25)) {
     for (int x = 0; x < 25; ++x) ASSERT_EQ(row[x], x < 12 ? 0.0f : 1.0f) << "column " << x;
   }
-  // A constant cell keeps its value at every size; values are pixel / 255 in double, stored in single.
-  for (const cv::Size size : {cv::Size(55, 55), cv::Size(25, 25), cv::Size(17, 40), cv::Size(90, 70)}) {
+  // A constant cell keeps its value at every size; values are pixel / 255 in double, stored in
+  // single.
+  for (const cv::Size size :
+       {cv::Size(55, 55), cv::Size(25, 25), cv::Size(17, 40), cv::Size(90, 70)}) {
     const Utils::Array2 grey = Utils::CVImageRead(cv::Mat(size, CV_8UC1, cv::Scalar(200)), 25);
     ASSERT_EQ(grey.size(), 25u);
     for (const auto& row : grey) {

@@ -1,8 +1,8 @@
 // The trainer's network: its hand-written backward pass against finite
 // differences, and its forward pass against the table-lookup classifier.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "recognition/NeuralNet.h"
 #include "tools/training/TrainingNetwork.h"
@@ -27,7 +27,8 @@ double lossAt(const Parameters& parameters, const std::vector<float>& values, in
 TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
   TrainingRandom random(11);
   Parameters parameters = initialParameters(5);
-  for (int i = 0; i < kParameterCount; ++i) parameters[i] *= 2.0f;  // livelier gradients than at the start
+  for (int i = 0; i < kParameterCount; ++i)
+    parameters[i] *= 2.0f;  // livelier gradients than at the start
   const std::vector<float> values = randomCell(random);
   const int label = 3;
   Activations activations;
@@ -39,7 +40,7 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
     const char* table;
     int offset;
     int count;
-  } tables[] = {{"w1", kW1, 125}, {"b1", kB1, 5},     {"w2", kW2, 250}, {"b2", kB2, 10},
+  } tables[] = {{"w1", kW1, 125},   {"b1", kB1, 5},   {"w2", kW2, 250},  {"b2", kB2, 10},
                 {"w3", kW3, 80000}, {"b3", kB3, 100}, {"w4", kW4, 1000}, {"b4", kB4, 10}};
   const float step = 1e-2f;
   for (const auto& table : tables) {
@@ -55,12 +56,14 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
       }
       checked.push_back(best);
     }
-    for (int pick = 0; pick < 4; ++pick) checked.push_back(table.offset + random.below(table.count));
+    for (int pick = 0; pick < 4; ++pick)
+      checked.push_back(table.offset + random.below(table.count));
     for (int i : checked) {
       Parameters up = parameters, down = parameters;
       up[i] += step;
       down[i] -= step;
-      const double numeric = (lossAt(up, values, label) - lossAt(down, values, label)) / (2.0 * step);
+      const double numeric =
+          (lossAt(up, values, label) - lossAt(down, values, label)) / (2.0 * step);
       EXPECT_NEAR(gradient[i], numeric, 2e-3 + 0.05 * std::abs(numeric))
           << table.table << "[" << i - table.offset << "]";
     }
@@ -68,7 +71,8 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
 }
 
 TEST(ClassifierTraining, ForwardPassAgreesWithTheTableLookupClassifier) {
-  // Same tables and index orders: the exact tanh and the table may differ only by the lookup's steps.
+  // Same tables and index orders: the exact tanh and the table may differ only by the lookup's
+  // steps.
   TrainingRandom random(23);
   const Parameters parameters = initialParameters(9);
   const recognition::NeuralNet net("", weightTables(parameters));
@@ -81,7 +85,8 @@ TEST(ClassifierTraining, ForwardPassAgreesWithTheTableLookupClassifier) {
       for (int x = 0; x < 25; ++x) rows[y][x] = values[y * 25 + x];
     }
     const std::array<float, 10> outputs = net.runNet(rows);
-    for (int o = 0; o < 10; ++o) EXPECT_NEAR(outputs[o], activations.output[o], 0.03) << "output " << o;
+    for (int o = 0; o < 10; ++o)
+      EXPECT_NEAR(outputs[o], activations.output[o], 0.03) << "output " << o;
   }
 }
 

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <opencv2/imgproc.hpp>
+#include <string>
 
 #include "platform/foundation/Log.h"
 #include "recognition/GridFinder.h"
@@ -30,7 +29,8 @@ std::vector<cv::Point> lattice(double cx, double cy, double side, double degrees
   return points;
 }
 
-std::deque<cv::Point2f> cornersOf(const std::vector<cv::Point>& points, cv::Mat* progress = nullptr) {
+std::deque<cv::Point2f> cornersOf(const std::vector<cv::Point>& points,
+                                  cv::Mat* progress = nullptr) {
   cv::Mat hull = cv::Mat::zeros(recognition::WORK_SIZE, CV_8UC1);
   GridFinder::drawConvexHullFrom(points, hull);
   cv::Mat picture(recognition::WORK_SIZE, CV_8UC3, cv::Scalar(10, 20, 30));
@@ -55,7 +55,8 @@ TEST(Corners, SquareGridsComeTopLeftFirstAndClockwise) {
 TEST(Corners, AnAxisAlignedOutlineNeedsNoRotation) {
   // The inner border of the outline starts at (80, 81), left of the first
   // inside pixel, and cuts each corner pixel diagonally.
-  const std::deque<cv::Point2f> corners = cornersOf({{80, 80}, {320, 80}, {320, 320}, {80, 320}, {200, 200}});
+  const std::deque<cv::Point2f> corners =
+      cornersOf({{80, 80}, {320, 80}, {320, 320}, {80, 320}, {200, 200}});
   const std::deque<cv::Point2f> expected = {{80, 81}, {319, 80}, {320, 319}, {81, 320}};
   EXPECT_EQ(corners, expected);
 }
@@ -100,8 +101,10 @@ TEST(Corners, SmallOrDegenerateHullsGiveFewerThanFourCorners) {
     EXPECT_EQ(corners.size(), c.corners) << c.name;
     cv::Mat output(recognition::FINAL_SIZE, CV_8UC1, cv::Scalar(77));
     std::vector<std::string> lines;
-    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    EXPECT_FALSE(GridFinder::rectifyImage(cv::Mat::zeros(recognition::WORK_SIZE, CV_8UC1), output, corners));
+    platform::LogSink previous =
+        platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(
+        GridFinder::rectifyImage(cv::Mat::zeros(recognition::WORK_SIZE, CV_8UC1), output, corners));
     platform::setLogSink(previous);
     EXPECT_EQ(lines, std::vector<std::string>({"Error! Grid hull not a quadrilateral!"})) << c.name;
     EXPECT_EQ(cv::countNonZero(output != 77), 0) << c.name;
@@ -113,7 +116,8 @@ TEST(Corners, SmallOrDegenerateHullsGiveFewerThanFourCorners) {
 
 TEST(Corners, ProgressPictureIsBlackOutsideThePolygonOnly) {
   cv::Mat progress;
-  const std::deque<cv::Point2f> corners = cornersOf({{80, 80}, {320, 80}, {320, 320}, {80, 320}}, &progress);
+  const std::deque<cv::Point2f> corners =
+      cornersOf({{80, 80}, {320, 80}, {320, 320}, {80, 320}}, &progress);
   ASSERT_EQ(corners.size(), 4u);
   int wrong = 0;
   for (int y = 0; y < 400; ++y) {
@@ -138,21 +142,27 @@ TEST(DouglasPeucker, HandCheckedBorders) {
       {"empty", {}, {}},
       {"one point", {{5, 5}}, {{5, 5}}},
       {"within epsilon", {{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {{0, 0}}},
-      {"rectangle", {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}},
-      {"points near an edge", {{0, 0}, {150, 30}, {300, 0}, {300, 200}, {150, 170}, {0, 200}},
+      {"rectangle",
+       {{0, 0}, {300, 0}, {300, 200}, {0, 200}},
+       {{0, 0}, {300, 0}, {300, 200}, {0, 200}}},
+      {"points near an edge",
+       {{0, 0}, {150, 30}, {300, 0}, {300, 200}, {150, 170}, {0, 200}},
        {{0, 0}, {300, 0}, {300, 200}, {0, 200}}},
       // Passes from (150, 0): farthest (10, 200) (first of a tie), then
       // (290, 0), then (10, 200) again; the polygon starts at (290, 0) and
       // the side midpoints lie within 100 pixels of their chords.
-      {"starts at a far point", {{150, 0}, {10, 0}, {0, 100}, {10, 200}, {290, 200}, {300, 100}, {290, 0}},
+      {"starts at a far point",
+       {{150, 0}, {10, 0}, {0, 100}, {10, 200}, {290, 200}, {300, 100}, {290, 0}},
        {{290, 0}, {10, 0}, {10, 200}, {290, 200}}},
-      {"pentagon keeps five", {{200, 0}, {390, 140}, {320, 380}, {80, 380}, {10, 140}},
+      {"pentagon keeps five",
+       {{200, 0}, {390, 140}, {320, 380}, {80, 380}, {10, 140}},
        {{200, 0}, {390, 140}, {320, 380}, {80, 380}, {10, 140}}},
       // Reduction (63,328) (128,210) (268,306) (152,182) (305,45); the final
       // pass drops (63,328), keeps the next two and drops (305,45), which lies
       // near the line from (152,182) to (128,210); it has then gone once
       // around, so (152,182) is not tested again.
-      {"final pass goes once around", {{128, 210}, {268, 306}, {152, 182}, {202, 39}, {305, 45}, {63, 328}},
+      {"final pass goes once around",
+       {{128, 210}, {268, 306}, {152, 182}, {202, 39}, {305, 45}, {63, 328}},
        {{128, 210}, {268, 306}, {152, 182}}},
   };
   for (const Case& c : cases) {
@@ -164,7 +174,8 @@ TEST(Rectify, MapsTheCornersOntoTheOutputsOuterCorners) {
   // Source value (x + y) / 4, so the expected output is known everywhere.
   cv::Mat source(recognition::WORK_SIZE, CV_8UC1);
   for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 400; ++x) source.at<unsigned char>(y, x) = static_cast<unsigned char>((x + y) / 4);
+    for (int x = 0; x < 400; ++x)
+      source.at<unsigned char>(y, x) = static_cast<unsigned char>((x + y) / 4);
   }
   const std::deque<cv::Point2f> quad = {{40, 40}, {360, 40}, {360, 360}, {40, 360}};
   const cv::Mat matrix = GridFinder::create2DMatrix(quad);
@@ -194,10 +205,13 @@ TEST(Rectify, AKnownPerspectiveIsUndone) {
   const std::vector<cv::Point2f> to = {{0, 0}, {495, 0}, {495, 495}, {0, 495}};
   const cv::Mat map = cv::getPerspectiveTransform(to, from);
   std::vector<cv::Point2f> centre;
-  cv::perspectiveTransform(std::vector<cv::Point2f>{{247.5f, 247.5f}, {55.0f, 440.0f}}, centre, map);
+  cv::perspectiveTransform(std::vector<cv::Point2f>{{247.5f, 247.5f}, {55.0f, 440.0f}}, centre,
+                           map);
   cv::Mat source(recognition::WORK_SIZE, CV_8UC1, cv::Scalar(200));
-  cv::circle(source, cv::Point(cvRound(centre[0].x), cvRound(centre[0].y)), 3, cv::Scalar(0), cv::FILLED);
-  cv::circle(source, cv::Point(cvRound(centre[1].x), cvRound(centre[1].y)), 3, cv::Scalar(0), cv::FILLED);
+  cv::circle(source, cv::Point(cvRound(centre[0].x), cvRound(centre[0].y)), 3, cv::Scalar(0),
+             cv::FILLED);
+  cv::circle(source, cv::Point(cvRound(centre[1].x), cvRound(centre[1].y)), 3, cv::Scalar(0),
+             cv::FILLED);
   cv::Mat output(recognition::FINAL_SIZE, CV_8UC1);
   ASSERT_TRUE(GridFinder::rectifyImage(source, output, quad));
   EXPECT_EQ(output.at<unsigned char>(247, 247), 0);
@@ -213,8 +227,10 @@ TEST(Rectify, UniformOrDegenerateInputStillSucceeds) {
   // Coincident and collinear corners: no usable map, still an output.
   cv::Mat noise(recognition::WORK_SIZE, CV_8UC1);
   cv::RNG(3).fill(noise, cv::RNG::UNIFORM, 0, 256);
-  EXPECT_TRUE(GridFinder::rectifyImage(noise, output, {{100, 100}, {100, 100}, {100, 100}, {100, 100}}));
-  EXPECT_TRUE(GridFinder::rectifyImage(noise, output, {{10, 10}, {100, 100}, {200, 200}, {300, 300}}));
+  EXPECT_TRUE(
+      GridFinder::rectifyImage(noise, output, {{100, 100}, {100, 100}, {100, 100}, {100, 100}}));
+  EXPECT_TRUE(
+      GridFinder::rectifyImage(noise, output, {{10, 10}, {100, 100}, {200, 200}, {300, 300}}));
   EXPECT_EQ(output.size(), recognition::FINAL_SIZE);
 }
 

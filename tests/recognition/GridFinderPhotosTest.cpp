@@ -34,17 +34,19 @@ TEST(GridFinderPhotos, FindsTheFourCornersOfMostPrintedGrids) {
     const bool match = found && gridtest::cornersMatch(inPhoto, photo.truth);
     detected += match ? 1 : 0;
     if (!match && std::getenv("GRID_PHOTOS_VERBOSE") != nullptr) {
-      std::printf("missed %s found=%d corners=%zu", photo.name.c_str(), found ? 1 : 0, inPhoto.size());
+      std::printf("missed %s found=%d corners=%zu", photo.name.c_str(), found ? 1 : 0,
+                  inPhoto.size());
       for (size_t k = 0; k < inPhoto.size() && k < 4; ++k) {
-        std::printf(" (%.0f,%.0f|%.0f,%.0f)", inPhoto[k].x, inPhoto[k].y, photo.truth[k].x, photo.truth[k].y);
+        std::printf(" (%.0f,%.0f|%.0f,%.0f)", inPhoto[k].x, inPhoto[k].y, photo.truth[k].x,
+                    photo.truth[k].y);
       }
       std::printf("\n");
     }
   }
   platform::setLogSink(previous);
   const double rate = static_cast<double>(detected) / photos.size();
-  std::printf("grid detection: %d of %zu photos (%.1f%%), %d reported found\n", detected, photos.size(),
-              100.0 * rate, reported);
+  std::printf("grid detection: %d of %zu photos (%.1f%%), %d reported found\n", detected,
+              photos.size(), 100.0 * rate, reported);
   // 108 of 159 (67.9%) when this was written; the ground truth marks the
   // outer edge of the thick border, the finder the centre of its lines.
   EXPECT_GE(rate, 0.65);

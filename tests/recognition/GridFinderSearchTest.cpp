@@ -2,10 +2,9 @@
 // failures on bad input.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/imgproc.hpp>
 
 #include "platform/foundation/Invocation.h"
 #include "platform/foundation/Log.h"
@@ -35,7 +34,8 @@ SearchRecord runSearch(const cv::Mat& photo, std::function<void(int)> onShow = n
     record.shown.push_back(image->clone());
     if (onShow) onShow(static_cast<int>(record.shown.size()));
   });
-  platform::LogSink previous = platform::setLogSink([&](const std::string& line) { record.log.push_back(line); });
+  platform::LogSink previous =
+      platform::setLogSink([&](const std::string& line) { record.log.push_back(line); });
   record.output = cv::Mat(FINAL_SIZE, CV_8UC1, cv::Scalar(77));
   {
     GridFinder finder(&progress);
@@ -72,8 +72,10 @@ std::array<cv::Point2f, 4> turnedSquare(double degrees) {
   std::array<cv::Point2f, 4> corners;
   const cv::Point2d offsets[4] = {{-160, -160}, {160, -160}, {160, 160}, {-160, 160}};
   for (int k = 0; k < 4; ++k) {
-    corners[k] = cv::Point2f(static_cast<float>(200 + offsets[k].x * std::cos(radians) - offsets[k].y * std::sin(radians)),
-                             static_cast<float>(200 + offsets[k].x * std::sin(radians) + offsets[k].y * std::cos(radians)));
+    corners[k] = cv::Point2f(static_cast<float>(200 + offsets[k].x * std::cos(radians) -
+                                                offsets[k].y * std::sin(radians)),
+                             static_cast<float>(200 + offsets[k].x * std::sin(radians) +
+                                                offsets[k].y * std::cos(radians)));
   }
   return corners;
 }
@@ -106,8 +108,7 @@ TEST(GridFinderSearch, StraightensSyntheticPhotos) {
 }
 
 TEST(GridFinderSearch, ShowsSixImagesAndLogsEveryStep) {
-  const gridtest::SyntheticPhoto photo =
-      gridtest::photographGrid(turnedSquare(3.0), 3);
+  const gridtest::SyntheticPhoto photo = gridtest::photographGrid(turnedSquare(3.0), 3);
   const SearchRecord record = runSearch(photo.work);
   ASSERT_TRUE(record.found);
   ASSERT_EQ(record.shown.size(), 6u);
@@ -128,10 +129,18 @@ TEST(GridFinderSearch, ShowsSixImagesAndLogsEveryStep) {
   EXPECT_EQ(record.shown[4].at<cv::Vec3b>(5, 5), cv::Vec3b(0, 0, 0));
   EXPECT_EQ(record.shown[4].at<cv::Vec3b>(200, 200), photo.work.at<cv::Vec3b>(200, 200));
 
-  const std::vector<std::string> expected = {
-      "Starting Grid Finder\n", "Resized\n",           "Preprocessed Image\n",     "Extracted Grid Component\n",
-      "Thinned Image\n",        "Radon Transformed\n", "Got Peaks\n",              "Found Lines\n",
-      "Radon Lines Drawn\n",    "Intersections Computed\n", "Convex Hull Built\n", "Simplified Hull Simplified\n"};
+  const std::vector<std::string> expected = {"Starting Grid Finder\n",
+                                             "Resized\n",
+                                             "Preprocessed Image\n",
+                                             "Extracted Grid Component\n",
+                                             "Thinned Image\n",
+                                             "Radon Transformed\n",
+                                             "Got Peaks\n",
+                                             "Found Lines\n",
+                                             "Radon Lines Drawn\n",
+                                             "Intersections Computed\n",
+                                             "Convex Hull Built\n",
+                                             "Simplified Hull Simplified\n"};
   EXPECT_EQ(record.log, expected);
 }
 
@@ -143,7 +152,8 @@ TEST(GridFinderSearch, BadPhotosAnswerNoAndLeaveTheOutputAlone) {
   cv::Mat tiny(6, 8, CV_8UC3);
   cv::RNG(4).fill(tiny, cv::RNG::UNIFORM, 0, 256);
   cv::Mat huge = gridtest::drawPrintedGrid(4000, 1700, 1);  // a small grid in a huge page
-  cv::Mat smallGrid = gridtest::photographGrid({{{170, 170}, {230, 170}, {230, 230}, {170, 230}}}, 5).work;
+  cv::Mat smallGrid =
+      gridtest::photographGrid({{{170, 170}, {230, 170}, {230, 230}, {170, 230}}}, 5).work;
   struct Case {
     const char* name;
     cv::Mat photo;
@@ -177,14 +187,16 @@ TEST(GridFinderSearch, RejectsImagesOfTheWrongKind) {
   };
   const Case cases[] = {
       {"grey photo", cv::Mat(WORK_SIZE, CV_8UC1, cv::Scalar(0)), cv::Mat(FINAL_SIZE, CV_8UC1)},
-      {"photo not drawn into the work size", cv::Mat(300, 400, CV_8UC3, cv::Scalar(0)), cv::Mat(FINAL_SIZE, CV_8UC1)},
+      {"photo not drawn into the work size", cv::Mat(300, 400, CV_8UC3, cv::Scalar(0)),
+       cv::Mat(FINAL_SIZE, CV_8UC1)},
       {"empty photo", cv::Mat(), cv::Mat(FINAL_SIZE, CV_8UC1)},
       {"colour output", uniform(200), cv::Mat(FINAL_SIZE, CV_8UC3)},
       {"no output", uniform(200), cv::Mat()},
   };
   for (Case c : cases) {
     std::vector<std::string> log;
-    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { log.push_back(line); });
+    platform::LogSink previous =
+        platform::setLogSink([&](const std::string& line) { log.push_back(line); });
     GridFinder finder(nullptr);
     EXPECT_FALSE(finder.findGridInCVImg(c.photo, c.output)) << c.name;
     platform::setLogSink(previous);
@@ -193,8 +205,7 @@ TEST(GridFinderSearch, RejectsImagesOfTheWrongKind) {
 }
 
 TEST(GridFinderSearch, AnImagingErrorEndsTheSearchWithNoAndALogLine) {
-  const gridtest::SyntheticPhoto photo =
-      gridtest::photographGrid(turnedSquare(3.0), 3);
+  const gridtest::SyntheticPhoto photo = gridtest::photographGrid(turnedSquare(3.0), 3);
   const SearchRecord record = runSearch(photo.work, [](int shown) {
     if (shown == 3) CV_Error(cv::Error::StsNoMem, "out of memory");
   });
@@ -206,8 +217,7 @@ TEST(GridFinderSearch, AnImagingErrorEndsTheSearchWithNoAndALogLine) {
 }
 
 TEST(GridFinderSearch, OneFinderSearchesAgainFromScratch) {
-  const gridtest::SyntheticPhoto photo =
-      gridtest::photographGrid(turnedSquare(-4.0), 8);
+  const gridtest::SyntheticPhoto photo = gridtest::photographGrid(turnedSquare(-4.0), 8);
   GridFinder finder(nullptr);
   platform::LogSink previous = platform::setLogSink([](const std::string&) {});
   cv::Mat first(FINAL_SIZE, CV_8UC1);

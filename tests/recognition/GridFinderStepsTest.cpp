@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <opencv2/imgproc.hpp>
 
 #include "recognition/GridFinder.h"
@@ -25,7 +24,8 @@ TEST(GridFinderGray, UsesTheFourteenBitLuminanceRoundedToNearest) {
   for (int i = 0; i < colour.cols; ++i) colour.at<cv::Vec3b>(0, i) = cases[i].bgr;
   cv::Mat gray;
   GridFinder::convertToGray(colour, gray);
-  for (int i = 0; i < colour.cols; ++i) EXPECT_EQ(gray.at<unsigned char>(0, i), cases[i].gray) << "case " << i;
+  for (int i = 0; i < colour.cols; ++i)
+    EXPECT_EQ(gray.at<unsigned char>(0, i), cases[i].gray) << "case " << i;
 }
 
 // Straight from the definitions: replicated border, double precision.
@@ -39,7 +39,8 @@ cv::Mat referenceBlur(const cv::Mat& image, const std::vector<double>& weights) 
         const int yy = std::clamp(y + j, 0, image.rows - 1);
         double row = 0.0;
         for (int i = -radius; i <= radius; ++i) {
-          row += weights[i + radius] * image.at<unsigned char>(yy, std::clamp(x + i, 0, image.cols - 1));
+          row += weights[i + radius] *
+                 image.at<unsigned char>(yy, std::clamp(x + i, 0, image.cols - 1));
         }
         sum += weights[j + radius] * row;
       }
@@ -70,10 +71,13 @@ TEST(GridFinderLighting, MatchesTheExactBlursAndDivision) {
   for (int y = 0; y < original.rows; ++y) {
     for (int x = 0; x < original.cols; ++x) {
       // Sixteenths: halves round up.
-      wrongSmooth += source.at<unsigned char>(y, x) != static_cast<int>(std::floor(smooth.at<double>(y, x) + 0.5));
+      wrongSmooth += source.at<unsigned char>(y, x) !=
+                     static_cast<int>(std::floor(smooth.at<double>(y, x) + 0.5));
       const int blurred = static_cast<int>(std::nearbyint(mean.at<double>(y, x)));
       const int expected =
-          blurred == 0 ? 0 : std::min(255, static_cast<int>(std::nearbyint(255.0 * original.at<unsigned char>(y, x) / blurred)));
+          blurred == 0 ? 0
+                       : std::min(255, static_cast<int>(std::nearbyint(
+                                           255.0 * original.at<unsigned char>(y, x) / blurred)));
       wrongDivision += destination.at<unsigned char>(y, x) != expected;
     }
   }
@@ -168,7 +172,8 @@ TEST(GridFinderComponent, KeepsTheGridInkWithoutTheDigitsInItsCells) {
   }
   cv::Mat page = grid.clone();
   cv::putText(page, "7", {97, 112}, cv::FONT_HERSHEY_SIMPLEX, 0.8, cv::Scalar(255), 2);
-  cv::rectangle(page, {215, 215}, {222, 228}, cv::Scalar(255), cv::FILLED);  // a "digit" with a hole
+  cv::rectangle(page, {215, 215}, {222, 228}, cv::Scalar(255),
+                cv::FILLED);  // a "digit" with a hole
   cv::rectangle(page, {217, 218}, {219, 224}, cv::Scalar(0), cv::FILLED);
 
   const ComponentResult result = extractComponent(page);

@@ -5,12 +5,11 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include "recognition/RecognitionConstants.h"
 
@@ -93,22 +92,25 @@ inline cv::Mat drawPrintedGrid(int side, int margin, unsigned seed) {
       const std::string digit(1, static_cast<char>('1' + rng.uniform(0, 9)));
       const cv::Point origin(static_cast<int>(margin + (column + 0.3) * cell),
                              static_cast<int>(margin + (row + 0.78) * cell));
-      cv::putText(page, digit, origin, cv::FONT_HERSHEY_SIMPLEX, cell / 40.0, cv::Scalar(30, 30, 30),
-                  std::max(2, static_cast<int>(cell / 18)), cv::LINE_AA);
+      cv::putText(page, digit, origin, cv::FONT_HERSHEY_SIMPLEX, cell / 40.0,
+                  cv::Scalar(30, 30, 30), std::max(2, static_cast<int>(cell / 18)), cv::LINE_AA);
     }
   }
   for (int i = 0; i <= 9; ++i) {
     const int at = static_cast<int>(std::lround(margin + i * cell));
-    const int thickness = i % 3 == 0 ? std::max(3, static_cast<int>(cell / 12)) : std::max(1, static_cast<int>(cell / 30));
-    cv::line(page, {at, margin}, {at, side - margin}, cv::Scalar(20, 20, 20), thickness, cv::LINE_AA);
-    cv::line(page, {margin, at}, {side - margin, at}, cv::Scalar(20, 20, 20), thickness, cv::LINE_AA);
+    const int thickness = i % 3 == 0 ? std::max(3, static_cast<int>(cell / 12))
+                                     : std::max(1, static_cast<int>(cell / 30));
+    cv::line(page, {at, margin}, {at, side - margin}, cv::Scalar(20, 20, 20), thickness,
+             cv::LINE_AA);
+    cv::line(page, {margin, at}, {side - margin, at}, cv::Scalar(20, 20, 20), thickness,
+             cv::LINE_AA);
   }
   return page;
 }
 
 struct SyntheticPhoto {
-  cv::Mat work;                      // WORK_SIZE, blue-green-red
-  std::array<cv::Point2f, 4> grid;   // the grid's corners in the work image
+  cv::Mat work;                     // WORK_SIZE, blue-green-red
+  std::array<cv::Point2f, 4> grid;  // the grid's corners in the work image
 };
 
 // The page warped so that its grid corners land on `corners` (top left,
@@ -118,10 +120,9 @@ inline SyntheticPhoto photographGrid(const std::array<cv::Point2f, 4>& corners, 
   constexpr int kSide = 900;
   constexpr int kMargin = 45;
   const cv::Mat page = drawPrintedGrid(kSide, kMargin, seed);
-  const std::array<cv::Point2f, 4> pageCorners = {cv::Point2f(kMargin, kMargin),
-                                                  cv::Point2f(kSide - kMargin, kMargin),
-                                                  cv::Point2f(kSide - kMargin, kSide - kMargin),
-                                                  cv::Point2f(kMargin, kSide - kMargin)};
+  const std::array<cv::Point2f, 4> pageCorners = {
+      cv::Point2f(kMargin, kMargin), cv::Point2f(kSide - kMargin, kMargin),
+      cv::Point2f(kSide - kMargin, kSide - kMargin), cv::Point2f(kMargin, kSide - kMargin)};
   const cv::Mat map = cv::getPerspectiveTransform(pageCorners.data(), corners.data());
   cv::Mat photo;
   cv::warpPerspective(page, photo, map, recognition::WORK_SIZE, cv::INTER_AREA, cv::BORDER_CONSTANT,

@@ -1,9 +1,9 @@
 // Photos drawn upright into recognition images, and recognition images back to platform images.
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <opencv2/core.hpp>
 
 #include "platform/foundation/Log.h"
 #include "recognition/ImageUtils.h"
@@ -22,7 +22,8 @@ platform::Image quadrantPhoto(int width, int height, ImageOrientation orientatio
   std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const Colour c = y < height / 2 ? (x < width / 2 ? kRed : kGreen) : (x < width / 2 ? kBlue : kWhite);
+      const Colour c =
+          y < height / 2 ? (x < width / 2 ? kRed : kGreen) : (x < width / 2 ? kBlue : kWhite);
       const cv::Vec3b bgr = kBgr[c];
       unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = bgr[2];
@@ -30,15 +31,16 @@ platform::Image quadrantPhoto(int width, int height, ImageOrientation orientatio
       p[2] = bgr[0];
     }
   }
-  return platform::Image::fromPixels(width, height, platform::PixelLayout::Rgb, rgb.data(), width * 3)
+  return platform::Image::fromPixels(width, height, platform::PixelLayout::Rgb, rgb.data(),
+                                     width * 3)
       .withOrientation(orientation);
 }
 
 // Quadrant centres of a drawn image: top left, top right, bottom left, bottom right.
 std::array<cv::Vec3b, 4> quadrants(const cv::Mat& image) {
   const int qx = image.cols / 4, qy = image.rows / 4;
-  return {image.at<cv::Vec3b>(qy, qx), image.at<cv::Vec3b>(qy, 3 * qx), image.at<cv::Vec3b>(3 * qy, qx),
-          image.at<cv::Vec3b>(3 * qy, 3 * qx)};
+  return {image.at<cv::Vec3b>(qy, qx), image.at<cv::Vec3b>(qy, 3 * qx),
+          image.at<cv::Vec3b>(3 * qy, qx), image.at<cv::Vec3b>(3 * qy, 3 * qx)};
 }
 
 TEST(ImageUtilsDraw, EachOrientationIsTurnedUprightOrDrawnAsStored) {
@@ -49,8 +51,12 @@ TEST(ImageUtilsDraw, EachOrientationIsTurnedUprightOrDrawnAsStored) {
   } cases[] = {
       {ImageOrientation::Up, {kRed, kGreen, kBlue, kWhite}, "image orientation up"},
       {ImageOrientation::Down, {kWhite, kBlue, kGreen, kRed}, "image orientation down"},
-      {ImageOrientation::Left, {kGreen, kWhite, kRed, kBlue}, "image orientation left"},    // quarter turn counter-clockwise
-      {ImageOrientation::Right, {kBlue, kRed, kWhite, kGreen}, "image orientation right"},  // quarter turn clockwise
+      {ImageOrientation::Left,
+       {kGreen, kWhite, kRed, kBlue},
+       "image orientation left"},  // quarter turn counter-clockwise
+      {ImageOrientation::Right,
+       {kBlue, kRed, kWhite, kGreen},
+       "image orientation right"},  // quarter turn clockwise
       {ImageOrientation::UpMirrored, {kRed, kGreen, kBlue, kWhite}, ""},
       {ImageOrientation::DownMirrored, {kRed, kGreen, kBlue, kWhite}, ""},
       {ImageOrientation::LeftMirrored, {kRed, kGreen, kBlue, kWhite}, ""},
@@ -58,13 +64,15 @@ TEST(ImageUtilsDraw, EachOrientationIsTurnedUprightOrDrawnAsStored) {
   };
   for (const auto& c : cases) {
     std::string logged;
-    const platform::LogSink previous = platform::setLogSink([&](const std::string& text) { logged += text; });
+    const platform::LogSink previous =
+        platform::setLogSink([&](const std::string& text) { logged += text; });
     cv::Mat drawn(40, 40, CV_8UC3, cv::Scalar(7, 7, 7));
     ImageUtils::drawUIImage(quadrantPhoto(40, 40, c.orientation), drawn);
     platform::setLogSink(previous);
     const auto seen = quadrants(drawn);
     for (int q = 0; q < 4; ++q) {
-      EXPECT_EQ(seen[q], kBgr[c.expected[q]]) << "orientation " << static_cast<int>(c.orientation) << ", quadrant " << q;
+      EXPECT_EQ(seen[q], kBgr[c.expected[q]])
+          << "orientation " << static_cast<int>(c.orientation) << ", quadrant " << q;
     }
     EXPECT_EQ(logged.rfind(c.log, 0), 0u) << logged;
     if (*c.log == '\0') {
@@ -90,13 +98,16 @@ TEST(ImageUtilsConvert, BlueStaysBlueOnlyWithTheSwap) {
   ASSERT_FALSE(swapped.isNull());
   EXPECT_EQ(swapped.pixelWidth(), 6);
   EXPECT_EQ(swapped.pixelHeight(), 8);
-  EXPECT_EQ(ImageUtils::getCVImageFromCGImage(swapped).at<cv::Vec3b>(3, 3), cv::Vec3b(255, 0, 0));  // shows blue
-  EXPECT_EQ(ImageUtils::getCVImageFromCGImage(plain).at<cv::Vec3b>(3, 3), cv::Vec3b(0, 0, 255));    // shows red
+  EXPECT_EQ(ImageUtils::getCVImageFromCGImage(swapped).at<cv::Vec3b>(3, 3),
+            cv::Vec3b(255, 0, 0));  // shows blue
+  EXPECT_EQ(ImageUtils::getCVImageFromCGImage(plain).at<cv::Vec3b>(3, 3),
+            cv::Vec3b(0, 0, 255));  // shows red
   EXPECT_TRUE(ImageUtils::getCGImageFromCVImage(cv::Mat(4, 4, CV_8UC1), true).isNull());
 }
 
 TEST(ImageUtilsConvert, PlatformImageKeepsItsSizeAndPixels) {
-  for (const cv::Size size : {cv::Size(256, 256), cv::Size(30, 17)}) {  // 30 * 3 bytes: rows not a multiple of 4
+  for (const cv::Size size :
+       {cv::Size(256, 256), cv::Size(30, 17)}) {  // 30 * 3 bytes: rows not a multiple of 4
     const platform::Image photo = quadrantPhoto(size.width, size.height, ImageOrientation::Right);
     const cv::Mat image = ImageUtils::getCVImageFromCGImage(photo);
     ASSERT_EQ(image.size(), size);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <opencv2/imgproc.hpp>
 
 #include "recognition/GridFinder.h"
@@ -32,9 +31,9 @@ TEST(Radon, ImageSizeAndTheCellsOfKnownLines) {
     cv::Point cell;  // (angle column, rho row)
   };
   const Case cases[] = {
-      {{250, 20}, {250, 380}, {0, 116}},    // vertical, rho = 50
-      {{20, 100}, {380, 100}, {90, 191}},   // horizontal, rho = -100
-      {{200, 50}, {200, 350}, {0, 141}},    // through the centre
+      {{250, 20}, {250, 380}, {0, 116}},   // vertical, rho = 50
+      {{20, 100}, {380, 100}, {90, 191}},  // horizontal, rho = -100
+      {{200, 50}, {200, 350}, {0, 141}},   // through the centre
   };
   for (const Case& c : cases) {
     image.setTo(0);
@@ -101,10 +100,12 @@ TEST(Peaks, ThresholdWindowAndInPlaceScan) {
   };
   for (const Case& c : cases) {
     cv::Mat radon = cv::Mat::zeros(283, 180, CV_8UC1);
-    for (const Pixel& p : c.before) radon.at<unsigned char>(p.y, p.x) = static_cast<unsigned char>(p.value);
+    for (const Pixel& p : c.before)
+      radon.at<unsigned char>(p.y, p.x) = static_cast<unsigned char>(p.value);
     GridFinder::getPeaksFrom(radon);
     cv::Mat expected = cv::Mat::zeros(283, 180, CV_8UC1);
-    for (const Pixel& p : c.survivors) expected.at<unsigned char>(p.y, p.x) = static_cast<unsigned char>(p.value);
+    for (const Pixel& p : c.survivors)
+      expected.at<unsigned char>(p.y, p.x) = static_cast<unsigned char>(p.value);
     EXPECT_EQ(cv::countNonZero(radon != expected), 0) << c.name;
   }
 }
@@ -160,13 +161,16 @@ TEST(RadonLines, IntersectionsOfKnownLines) {
       GridFinder::getAllIntersectionsFrom({Line(-200.6f, 0.0f), Line(0.0f, 90.0f * kDegree)}, size);
   EXPECT_EQ(edge, std::vector<cv::Point>({cv::Point(0, 199)}));
   // Nearly parallel lines cross far outside and are dropped.
-  EXPECT_TRUE(GridFinder::getAllIntersectionsFrom({Line(10.0f, 0.0f), Line(-10.0f, 1e-7f)}, size).empty());
+  EXPECT_TRUE(
+      GridFinder::getAllIntersectionsFrom({Line(10.0f, 0.0f), Line(-10.0f, 1e-7f)}, size).empty());
 }
 
 TEST(RadonLines, AllIntersectionsInPairOrderInsideTheArea) {
-  const std::vector<Line> lines = {Line(-100.0f, 0.0f), Line(100.0f, 0.0f), Line(-50.0f, 90.0f * kDegree),
-                                   Line(150.0f, 90.0f * kDegree), Line(190.0f, 45.0f * kDegree)};
-  const std::vector<cv::Point> points = GridFinder::getAllIntersectionsFrom(lines, recognition::WORK_SIZE);
+  const std::vector<Line> lines = {Line(-100.0f, 0.0f), Line(100.0f, 0.0f),
+                                   Line(-50.0f, 90.0f * kDegree), Line(150.0f, 90.0f * kDegree),
+                                   Line(190.0f, 45.0f * kDegree)};
+  const std::vector<cv::Point> points =
+      GridFinder::getAllIntersectionsFrom(lines, recognition::WORK_SIZE);
   // (0,1) parallel; (0,2) (0,3) (0,4); (1,2) (1,3) (1,4); (2,3) parallel; (2,4) (3,4).
   std::vector<cv::Point> expected;
   for (size_t i = 0; i < lines.size(); ++i) {

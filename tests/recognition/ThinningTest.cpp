@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <opencv2/imgproc.hpp>
+#include <string>
 
 #include "recognition/GridFinder.h"
 
@@ -16,7 +15,8 @@ using recognition::PixelNeighbours;
 cv::Mat fromRows(const std::vector<std::string>& rows) {
   cv::Mat image(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), CV_8UC1);
   for (int y = 0; y < image.rows; ++y) {
-    for (int x = 0; x < image.cols; ++x) image.at<unsigned char>(y, x) = rows[y][x] == '#' ? 255 : 0;
+    for (int x = 0; x < image.cols; ++x)
+      image.at<unsigned char>(y, x) = rows[y][x] == '#' ? 255 : 0;
   }
   return image;
 }
@@ -30,22 +30,18 @@ std::vector<std::string> toRows(const cv::Mat& image) {
 }
 
 TEST(Thinning, NeighbourCodesFollowTheCompassOrder) {
-  const cv::Mat image = fromRows({"#..",
-                                  "..#",
-                                  ".#."});
+  const cv::Mat image = fromRows({"#..", "..#", ".#."});
   const PixelNeighbours centre(image, 4);
   EXPECT_EQ(centre.code, (1 << PixelNeighbours::northWest) | (1 << PixelNeighbours::east) |
                              (1 << PixelNeighbours::south));
   // Neighbours go by linear position: west of (0, 1) is the end of row 0.
-  const cv::Mat wrap = fromRows({"..#",
-                                 "...",
-                                 "..."});
+  const cv::Mat wrap = fromRows({"..#", "...", "..."});
   EXPECT_TRUE(PixelNeighbours(wrap, 3).flags[PixelNeighbours::west]);
   // Pixel 0: the rows above lie before the buffer; south-west is the end of row 0.
   EXPECT_EQ(PixelNeighbours(wrap, 0).code, 1 << PixelNeighbours::southWest);
   const PixelNeighbours fromCode(0b10000011);
-  EXPECT_TRUE(fromCode.flags[PixelNeighbours::northWest] && fromCode.flags[PixelNeighbours::north] &&
-              fromCode.flags[PixelNeighbours::west]);
+  EXPECT_TRUE(fromCode.flags[PixelNeighbours::northWest] &&
+              fromCode.flags[PixelNeighbours::north] && fromCode.flags[PixelNeighbours::west]);
   EXPECT_FALSE(fromCode.flags[PixelNeighbours::east]);
 }
 
@@ -81,11 +77,21 @@ TEST(Thinning, HandCheckedSmallImages) {
   const Case cases[] = {
       // The edge midpoints go in the first subfield; then the corners are
       // line ends and the centre has four crossings.
-      {"3x3 block", {".....", ".###.", ".###.", ".###.", "....."}, {".....", ".#.#.", "..#..", ".#.#.", "....."}},
-      {"isolated pixel", {".....", ".....", "..#..", ".....", "....."}, {".....", ".....", "..#..", ".....", "....."}},
-      {"one-pixel line", {".....", ".#...", "..#..", "...#.", "....."}, {".....", ".#...", "..#..", "...#.", "....."}},
-      {"staircase corner", {".....", ".....", ".##..", "..#..", "....."}, {".....", ".....", ".#...", "..#..", "....."}},
-      {"empty", {".....", ".....", ".....", ".....", "....."}, {".....", ".....", ".....", ".....", "....."}},
+      {"3x3 block",
+       {".....", ".###.", ".###.", ".###.", "....."},
+       {".....", ".#.#.", "..#..", ".#.#.", "....."}},
+      {"isolated pixel",
+       {".....", ".....", "..#..", ".....", "....."},
+       {".....", ".....", "..#..", ".....", "....."}},
+      {"one-pixel line",
+       {".....", ".#...", "..#..", "...#.", "....."},
+       {".....", ".#...", "..#..", "...#.", "....."}},
+      {"staircase corner",
+       {".....", ".....", ".##..", "..#..", "....."},
+       {".....", ".....", ".#...", "..#..", "....."}},
+      {"empty",
+       {".....", ".....", ".....", ".....", "....."},
+       {".....", ".....", ".....", ".....", "....."}},
   };
   for (const Case& c : cases) {
     cv::Mat image = fromRows(c.before);
@@ -121,9 +127,11 @@ TEST(Thinning, BandsBecomeOnePixelLinesThatKeepTheirEnds) {
       const cv::Point2d normal(-direction.y, direction.x);
       const double half = width / 2.0;
       std::vector<cv::Point> band;
-      for (const cv::Point2d& corner : {cv::Point2d(from) + half * normal, cv::Point2d(to) + half * normal,
-                                        cv::Point2d(to) - half * normal, cv::Point2d(from) - half * normal}) {
-        band.emplace_back(static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)));
+      for (const cv::Point2d& corner :
+           {cv::Point2d(from) + half * normal, cv::Point2d(to) + half * normal,
+            cv::Point2d(to) - half * normal, cv::Point2d(from) - half * normal}) {
+        band.emplace_back(static_cast<int>(std::lround(corner.x)),
+                          static_cast<int>(std::lround(corner.y)));
       }
       cv::fillConvexPoly(image, band, cv::Scalar(255), cv::LINE_8);
       GridFinder::thinImage(image);

@@ -1,15 +1,13 @@
 // Image and table file readers of the recognition's Utils.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <opencv2/imgcodecs.hpp>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include "platform/foundation/Log.h"
 #include "recognition/Utils.h"
@@ -68,15 +66,19 @@ TEST_F(UtilsFiles, OneDimensionalTablesByLineOrByField) {
 TEST_F(UtilsFiles, TwoAndThreeDimensionalTables) {
   const std::string path = write("table.csv", "1,2,3\n4,5,6,\n7\n8,9\n");
   // The line without a comma ends the table; the row after it is not read.
-  EXPECT_EQ(Utils::CSVRead(path, 4, 3), (Utils::Array2{{1, 2, 3}, {4, 5, 6}, {0, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(Utils::CSVRead(path, 4, 3),
+            (Utils::Array2{{1, 2, 3}, {4, 5, 6}, {0, 0, 0}, {0, 0, 0}}));
   EXPECT_EQ(Utils::CSVRead(path, 1, 2), (Utils::Array2{{1, 2}}));
   // Value k * d1 + j of a line goes to [row][j][k].
   const Utils::Array3 cube = Utils::CSVRead(write("cube.csv", "1,2,3,4,5,6\n"), 1, 3, 2);
   EXPECT_EQ(cube, (Utils::Array3{{{1, 4}, {2, 5}, {3, 6}}}));
   // Short lines fill what they hold and leave the rest at 0.
-  EXPECT_EQ(Utils::CSVRead(write("short.csv", "1,2\n3,\n"), 2, 4), (Utils::Array2{{1, 2, 0, 0}, {3, 0, 0, 0}}));
-  EXPECT_EQ(Utils::CSVRead(write("short3.csv", "1,2\n"), 1, 2, 2), (Utils::Array3{{{1, 0}, {2, 0}}}));
-  EXPECT_EQ(Utils::CSVRead(write("nocomma.csv", "5\n1,2\n"), 2, 2), (Utils::Array2{{0, 0}, {0, 0}}));
+  EXPECT_EQ(Utils::CSVRead(write("short.csv", "1,2\n3,\n"), 2, 4),
+            (Utils::Array2{{1, 2, 0, 0}, {3, 0, 0, 0}}));
+  EXPECT_EQ(Utils::CSVRead(write("short3.csv", "1,2\n"), 1, 2, 2),
+            (Utils::Array3{{{1, 0}, {2, 0}}}));
+  EXPECT_EQ(Utils::CSVRead(write("nocomma.csv", "5\n1,2\n"), 2, 2),
+            (Utils::Array2{{0, 0}, {0, 0}}));
 }
 
 TEST_F(UtilsFiles, MissingFilesGiveEmptyResults) {

@@ -7,16 +7,15 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
-
 #include <functional>
 #include <vector>
 
 namespace resources {
 
 struct NamedImage {
-    QString fileName;
-    QSize size;
-    std::function<void(QPainter&, const QSize&)> draw;
+  QString fileName;
+  QSize size;
+  std::function<void(QPainter&, const QSize&)> draw;
 };
 
 std::vector<NamedImage> buttonImages();

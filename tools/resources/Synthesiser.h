@@ -12,28 +12,28 @@ namespace resources {
 constexpr int kSampleRate = 44100;
 
 struct StereoBuffer {
-    std::vector<float> left;
-    std::vector<float> right;
+  std::vector<float> left;
+  std::vector<float> right;
 
-    explicit StereoBuffer(double seconds);
-    int frames() const { return static_cast<int>(left.size()); }
+  explicit StereoBuffer(double seconds);
+  int frames() const { return static_cast<int>(left.size()); }
 };
 
 enum class Instrument {
-    ElectricPiano,  // FM, ratio 1: a soft keyboard
-    Bell,           // FM, inharmonic ratio: glassy top line
-    Pluck,          // additive, fast-decaying harmonics
-    Pad,            // detuned additive chorus with slow attack
-    Bass,           // round sine with a little second harmonic
-    Sparkle,        // very short high sine ping
+  ElectricPiano,  // FM, ratio 1: a soft keyboard
+  Bell,           // FM, inharmonic ratio: glassy top line
+  Pluck,          // additive, fast-decaying harmonics
+  Pad,            // detuned additive chorus with slow attack
+  Bass,           // round sine with a little second harmonic
+  Sparkle,        // very short high sine ping
 };
 
 struct Note {
-    double startSeconds;
-    double heldSeconds;  // how long the key is held; each instrument adds its own release
-    int midiNote;
-    double velocity;     // 0..1
-    double pan;          // -1 left .. 1 right
+  double startSeconds;
+  double heldSeconds;  // how long the key is held; each instrument adds its own release
+  int midiNote;
+  double velocity;  // 0..1
+  double pan;       // -1 left .. 1 right
 };
 
 double frequencyOfMidiNote(int midiNote);

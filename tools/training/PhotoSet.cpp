@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <stdexcept>
-
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/graphics/Image.h"
 #include "recognition/GridFinder.h"
@@ -47,29 +46,40 @@ cv::Point2f toStoredPixels(cv::Point2f p, int orientation, cv::Size stored) {
   const float w = static_cast<float>(stored.width - 1);
   const float h = static_cast<float>(stored.height - 1);
   switch (orientation) {
-    case 2: return {w - p.x, p.y};
-    case 3: return {w - p.x, h - p.y};
-    case 4: return {p.x, h - p.y};
-    case 5: return {p.y, p.x};
-    case 6: return {p.y, h - p.x};
-    case 7: return {w - p.y, h - p.x};
-    case 8: return {w - p.y, p.x};
-    default: return p;
+    case 2:
+      return {w - p.x, p.y};
+    case 3:
+      return {w - p.x, h - p.y};
+    case 4:
+      return {p.x, h - p.y};
+    case 5:
+      return {p.y, p.x};
+    case 6:
+      return {p.y, h - p.x};
+    case 7:
+      return {w - p.y, h - p.x};
+    case 8:
+      return {w - p.y, p.x};
+    default:
+      return p;
   }
 }
 
 std::array<cv::Point2f, 4> orderCorners(const std::array<cv::Point2f, 4>& points) {
   auto by = [&](auto key) {
-    return *std::min_element(points.begin(), points.end(),
-                             [&](const cv::Point2f& a, const cv::Point2f& b) { return key(a) < key(b); });
+    return *std::min_element(
+        points.begin(), points.end(),
+        [&](const cv::Point2f& a, const cv::Point2f& b) { return key(a) < key(b); });
   };
   return {by([](cv::Point2f p) { return p.x + p.y; }), by([](cv::Point2f p) { return p.y - p.x; }),
-          by([](cv::Point2f p) { return -p.x - p.y; }), by([](cv::Point2f p) { return p.x - p.y; })};
+          by([](cv::Point2f p) { return -p.x - p.y; }),
+          by([](cv::Point2f p) { return p.x - p.y; })};
 }
 
 cv::Size storedJpegSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   size_t i = 2;
   while (i + 9 < data.size() && data[i] == 0xFF) {
     const int marker = data[i + 1];
@@ -98,10 +108,14 @@ int exifOrientation(const std::string& path) {
       const unsigned char* t = &d[i + 10];
       const size_t size = std::min(length - 8, d.size() - (i + 10));
       const bool little = t[0] == 'I';
-      auto u16 = [&](size_t at) -> unsigned { return little ? t[at] | (t[at + 1] << 8) : (t[at] << 8) | t[at + 1]; };
+      auto u16 = [&](size_t at) -> unsigned {
+        return little ? t[at] | (t[at + 1] << 8) : (t[at] << 8) | t[at + 1];
+      };
       auto u32 = [&](size_t at) -> size_t {
-        return little ? (size_t{t[at]} | size_t{t[at + 1]} << 8 | size_t{t[at + 2]} << 16 | size_t{t[at + 3]} << 24)
-                      : (size_t{t[at]} << 24 | size_t{t[at + 1]} << 16 | size_t{t[at + 2]} << 8 | size_t{t[at + 3]});
+        return little ? (size_t{t[at]} | size_t{t[at + 1]} << 8 | size_t{t[at + 2]} << 16 |
+                         size_t{t[at + 3]} << 24)
+                      : (size_t{t[at]} << 24 | size_t{t[at + 1]} << 16 | size_t{t[at + 2]} << 8 |
+                         size_t{t[at + 3]});
       };
       const size_t directory = u32(4);
       if (directory + 2 > size) return 1;
@@ -155,7 +169,8 @@ std::vector<PhotoRecord> loadPhotoSet(const std::string& folder) {
       const int orientation = exifOrientation(record.path);
       const cv::Size stored = storedJpegSize(record.path);
       std::array<cv::Point2f, 4> corners;
-      for (int k = 0; k < 4; ++k) corners[k] = toStoredPixels(outline->second[k], orientation, stored);
+      for (int k = 0; k < 4; ++k)
+        corners[k] = toStoredPixels(outline->second[k], orientation, stored);
       record.corners = orderCorners(corners);
       record.hasOutline = true;
     }
@@ -169,7 +184,8 @@ std::vector<PhotoRecord> loadPhotoSet(const std::string& folder) {
   std::sort(puzzles.begin(), puzzles.end());
   puzzles.erase(std::unique(puzzles.begin(), puzzles.end()), puzzles.end());
   for (PhotoRecord& record : records) {
-    const auto rank = std::lower_bound(puzzles.begin(), puzzles.end(), puzzleHash(record.digits)) - puzzles.begin();
+    const auto rank = std::lower_bound(puzzles.begin(), puzzles.end(), puzzleHash(record.digits)) -
+                      puzzles.begin();
     record.validation = rank % 5 == 2;
   }
   return records;
@@ -186,7 +202,8 @@ cv::Mat drawIntoWorkSize(const cv::Mat& photo, int interpolation) {
 }
 
 cv::Mat drawAsTheJob(const std::string& path) {
-  const platform::Image photo = platform::Image::fromFile(path).withOrientation(platform::ImageOrientation::Up);
+  const platform::Image photo =
+      platform::Image::fromFile(path).withOrientation(platform::ImageOrientation::Up);
   if (photo.isNull()) return {};
   cv::Mat work(recognition::WORK_SIZE, CV_8UC3);
   recognition::ImageUtils::drawUIImage(photo, work);
@@ -206,7 +223,8 @@ cv::Mat rectifyWithCorners(const cv::Mat& workImage, const std::array<cv::Point2
   recognition::GridFinder::convertToGray(workImage, grey);
   cv::GaussianBlur(grey, grey, cv::Size(3, 3), 0.0, 0.0, cv::BORDER_REPLICATE);
   cv::Mat rectified(recognition::FINAL_SIZE, CV_8UC1);
-  recognition::GridFinder::rectifyImage(grey, rectified, std::deque<cv::Point2f>(corners.begin(), corners.end()));
+  recognition::GridFinder::rectifyImage(grey, rectified,
+                                        std::deque<cv::Point2f>(corners.begin(), corners.end()));
   return rectified;
 }
 

@@ -2,16 +2,15 @@
 // The labelled photo folder: imageN.jpg with imageN.dat (81 digits) and
 // outlines.csv (grid corners), read and rectified the way the recognition job would.
 #include <array>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 namespace training {
 
 struct PhotoRecord {
-  std::string name;  // "image12"
-  std::string path;  // the .jpg
+  std::string name;              // "image12"
+  std::string path;              // the .jpg
   std::array<int, 81> digits{};  // row-major, 0 for an empty cell
   bool hasOutline = false;
   // Grid corners in the stored pixels: top left, top right, bottom right, bottom left.

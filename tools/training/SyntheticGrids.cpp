@@ -1,16 +1,15 @@
 #include "tools/training/SyntheticGrids.h"
 
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <regex>
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <regex>
 
 #include "tools/training/TrainingRandom.h"
 
@@ -25,11 +24,16 @@ constexpr int kCanvas = kGrid + 2 * kMargin;
 constexpr double kReferencePixelSize = 100.0;
 
 const char* const kFontFolders[] = {
-    "/usr/share/fonts/truetype/croscore",      "/usr/share/fonts/truetype/dejavu",
-    "/usr/share/fonts/truetype/freefont",      "/usr/share/fonts/truetype/lato",
-    "/usr/share/fonts/truetype/liberation2",   "/usr/share/fonts/truetype/open-sans",
-    "/usr/share/fonts/truetype/roboto/unhinted", "/usr/share/fonts/truetype/noto",
-    "/usr/share/fonts/opentype/linux-libertine", "/usr/share/fonts/opentype/urw-base35",
+    "/usr/share/fonts/truetype/croscore",
+    "/usr/share/fonts/truetype/dejavu",
+    "/usr/share/fonts/truetype/freefont",
+    "/usr/share/fonts/truetype/lato",
+    "/usr/share/fonts/truetype/liberation2",
+    "/usr/share/fonts/truetype/open-sans",
+    "/usr/share/fonts/truetype/roboto/unhinted",
+    "/usr/share/fonts/truetype/noto",
+    "/usr/share/fonts/opentype/linux-libertine",
+    "/usr/share/fonts/opentype/urw-base35",
     "/usr/share/texmf/fonts/opentype/public/tex-gyre",
 };
 
@@ -110,8 +114,9 @@ SyntheticGrid makeSyntheticGrid(const std::vector<const DigitFont*>& fonts, std:
     const int shadedCells = 1 + random.below(12);
     for (int s = 0; s < shadedCells; ++s) {
       const int cell = random.below(81);
-      painter.fillRect(QRectF(kMargin + (cell % 9) * kCell, kMargin + (cell / 9) * kCell, kCell, kCell),
-                       QColor(shade, shade, shade));
+      painter.fillRect(
+          QRectF(kMargin + (cell % 9) * kCell, kMargin + (cell / 9) * kCell, kCell, kCell),
+          QColor(shade, shade, shade));
     }
   }
 
@@ -132,8 +137,10 @@ SyntheticGrid makeSyntheticGrid(const std::vector<const DigitFont*>& fonts, std:
     if (bounds.height() <= 0) continue;
     const double size = kCell * heightFraction * random.uniform(0.95, 1.05);
     const double scale = size / bounds.height();
-    const double centreX = kMargin + (cell % 9 + 0.5) * kCell + gridOffsetX + random.normal(0.0, 1.5);
-    const double centreY = kMargin + (cell / 9 + 0.5) * kCell + gridOffsetY + random.normal(0.0, 1.5);
+    const double centreX =
+        kMargin + (cell % 9 + 0.5) * kCell + gridOffsetX + random.normal(0.0, 1.5);
+    const double centreY =
+        kMargin + (cell / 9 + 0.5) * kCell + gridOffsetY + random.normal(0.0, 1.5);
     QTransform transform;
     transform.translate(centreX, centreY);
     transform.rotate(random.normal(0.0, 1.5));
@@ -176,8 +183,8 @@ SyntheticGrid makeSyntheticGrid(const std::vector<const DigitFont*>& fonts, std:
   const float side = static_cast<float>(workSide);
   const cv::Point2f target[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
   cv::Mat view;
-  cv::warpPerspective(small, view, cv::getPerspectiveTransform(source, target), cv::Size(workSide, workSide),
-                      cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  cv::warpPerspective(small, view, cv::getPerspectiveTransform(source, target),
+                      cv::Size(workSide, workSide), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
 
   // Focus, lighting, sensor noise, compression.
   cv::Mat light(workSide, workSide, CV_32F);
@@ -200,7 +207,8 @@ SyntheticGrid makeSyntheticGrid(const std::vector<const DigitFont*>& fonts, std:
       const double v = static_cast<double>(y) / workSide;
       double factor = 1.0 - std::abs(gradientX) * (gradientX > 0 ? u : 1.0 - u) -
                       std::abs(gradientY) * (gradientY > 0 ? v : 1.0 - v);
-      const double d2 = ((u - shadowX) * (u - shadowX) + (v - shadowY) * (v - shadowY)) / (shadowRadius * shadowRadius);
+      const double d2 = ((u - shadowX) * (u - shadowX) + (v - shadowY) * (v - shadowY)) /
+                        (shadowRadius * shadowRadius);
       factor -= shadowStrength * std::exp(-d2);
       const double foldDistance = ((foldAcross ? v : u) - foldAt) / foldWidth;
       factor -= foldStrength * std::exp(-foldDistance * foldDistance);

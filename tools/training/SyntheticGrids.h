@@ -1,14 +1,13 @@
 #pragma once
 // Synthetic puzzle grids: printed digits in many fonts, grid lines, shading and
 // the disturbances of a photo, rectified to 495x495 like the grid finder's output.
+#include <QRawFont>
 #include <array>
 #include <cstdint>
+#include <opencv2/core.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QRawFont>
-#include <opencv2/core.hpp>
 
 namespace training {
 

@@ -13,19 +13,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <opencv2/core/utility.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include "platform/foundation/Log.h"
 #include "recognition/CellReading.h"
 #include "recognition/GridFinder.h"
-#include "recognition/RecognitionConstants.h"
 #include "recognition/NeuralNet.h"
+#include "recognition/RecognitionConstants.h"
 #include "recognition/Utils.h"
 #include "tools/training/PhotoSet.h"
 #include "tools/training/SyntheticGrids.h"
@@ -82,8 +81,10 @@ void valuesOf(const Sample& sample, float* values) {
 // and the fainter ones it would classify at an ink threshold of up to
 // kTrainingInkThreshold: faint print then reads right, and faint paper "no digit".
 void addInkCells(const cv::Mat& rectified, const std::array<int, 81>& digits, Samples& out) {
-  for (const recognition::CellImage& cell : recognition::extractCells(rectified, kTrainingInkThreshold)) {
-    if (cell.showsInk) out.push_back(sampleOf(cell.pixels, labelOf(digits[cell.row * 9 + cell.column])));
+  for (const recognition::CellImage& cell :
+       recognition::extractCells(rectified, kTrainingInkThreshold)) {
+    if (cell.showsInk)
+      out.push_back(sampleOf(cell.pixels, labelOf(digits[cell.row * 9 + cell.column])));
   }
 }
 
@@ -92,8 +93,8 @@ void addBlackCells(int count, Samples& out) {
   for (int i = 0; i < count; ++i) out.push_back(sampleOf(black, kBlackLabel));
 }
 
-Samples syntheticSamples(const std::vector<std::string>& families, std::uint64_t seed, std::uint64_t firstGrid,
-                         int grids) {
+Samples syntheticSamples(const std::vector<std::string>& families, std::uint64_t seed,
+                         std::uint64_t firstGrid, int grids) {
   std::vector<Samples> perGrid(grids);
   std::vector<std::thread> workers;
   for (int t = 0; t < kThreads; ++t) {
@@ -101,10 +102,12 @@ Samples syntheticSamples(const std::vector<std::string>& families, std::uint64_t
       const std::vector<DigitFont> fonts = loadDigitFonts();  // each thread its own font objects
       std::vector<const DigitFont*> chosen;
       for (const DigitFont& font : fonts) {
-        if (std::find(families.begin(), families.end(), font.family) != families.end()) chosen.push_back(&font);
+        if (std::find(families.begin(), families.end(), font.family) != families.end())
+          chosen.push_back(&font);
       }
       for (int g = t; g < grids; g += kThreads) {
-        const SyntheticGrid grid = makeSyntheticGrid(chosen, seed, firstGrid + static_cast<std::uint64_t>(g));
+        const SyntheticGrid grid =
+            makeSyntheticGrid(chosen, seed, firstGrid + static_cast<std::uint64_t>(g));
         addInkCells(grid.rectified, grid.digits, perGrid[g]);
       }
     });
@@ -212,12 +215,13 @@ RealData realData(const std::string& folder, std::uint64_t seed) {
 }
 
 void shuffle(std::vector<const Sample*>& order, TrainingRandom& random) {
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(random.below(static_cast<int>(i)))]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<size_t>(random.below(static_cast<int>(i)))]);
 }
 
 // Adam over shuffled mini-batches; the learning rate halves every `halveEvery` epochs.
-void train(Parameters& parameters, const std::vector<const Sample*>& data, int epochs, float learningRate,
-           int halveEvery, std::uint64_t seed, const char* phase) {
+void train(Parameters& parameters, const std::vector<const Sample*>& data, int epochs,
+           float learningRate, int halveEvery, std::uint64_t seed, const char* phase) {
   AdamOptimiser adam(kParameterCount);
   TrainingRandom random(seed);
   std::vector<const Sample*> order = data;
@@ -268,15 +272,16 @@ void train(Parameters& parameters, const std::vector<const Sample*>& data, int e
       right += correct[t];
     }
     const double seen = static_cast<double>(batches) * kBatch;
-    std::printf("%s epoch %d/%d: rate %.2g, loss %.4f, training accuracy %.2f%%, %.0f samples/s\n", phase,
-                epoch + 1, epochs, static_cast<double>(rate), loss / seen, 100.0 * right / seen,
-                seen / (omp_get_wtime() - started));
+    std::printf("%s epoch %d/%d: rate %.2g, loss %.4f, training accuracy %.2f%%, %.0f samples/s\n",
+                phase, epoch + 1, epochs, static_cast<double>(rate), loss / seen,
+                100.0 * right / seen, seen / (omp_get_wtime() - started));
     std::fflush(stdout);
   }
 }
 
 // Table-lookup accuracy of the classifier over samples.
-double lookupAccuracy(const Parameters& parameters, const Samples& samples, std::array<int, 10>* wrongByLabel) {
+double lookupAccuracy(const Parameters& parameters, const Samples& samples,
+                      std::array<int, 10>* wrongByLabel) {
   const recognition::NeuralNet net("", weightTables(parameters));
   std::vector<int> right(samples.size());
 #pragma omp parallel for num_threads(kThreads) schedule(static)
@@ -284,7 +289,8 @@ double lookupAccuracy(const Parameters& parameters, const Samples& samples, std:
     recognition::NeuralNet::Rows rows(kInputSide, std::vector<float>(kInputSide));
     const double scale = 1.0 / 255.0;
     for (int y = 0; y < kInputSide; ++y) {
-      for (int x = 0; x < kInputSide; ++x) rows[y][x] = static_cast<float>(samples[i].pixels[y * kInputSide + x] * scale);
+      for (int x = 0; x < kInputSide; ++x)
+        rows[y][x] = static_cast<float>(samples[i].pixels[y * kInputSide + x] * scale);
     }
     const int answer = net.runWithArray(rows);
     right[i] = labelOf(answer) == samples[i].label;
@@ -305,8 +311,9 @@ struct PhotoFigures {
 
 // The job's cell loop over the validation photos (at the job's ink threshold
 // unless another is asked for).
-PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPhoto>& photos, bool verbose,
-                          bool byGridFinder = false, int inkThreshold = recognition::kInkThreshold) {
+PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPhoto>& photos,
+                          bool verbose, bool byGridFinder = false,
+                          int inkThreshold = recognition::kInkThreshold) {
   const recognition::NeuralNet net("", weightTables(parameters));
   PhotoFigures figures;
   for (const RealPhoto& photo : photos) {
@@ -329,7 +336,8 @@ PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPh
     figures.cellsRight += right;
     figures.grids += 1;
     figures.gridsRight += right == 81;
-    if (verbose && right != 81) std::printf("  %s: %d/81 right;%s\n", photo.name.c_str(), right, errors.c_str());
+    if (verbose && right != 81)
+      std::printf("  %s: %d/81 right;%s\n", photo.name.c_str(), right, errors.c_str());
   }
   return figures;
 }
@@ -351,28 +359,32 @@ int run(const Options& options) {
   std::sort(families.begin(), families.end());
   families.erase(std::unique(families.begin(), families.end()), families.end());
   if (families.size() < 2) {
-    std::fprintf(stderr, "train-digits: too few fonts found; run `bash scripts/install-deps --train`\n");
+    std::fprintf(stderr,
+                 "train-digits: too few fonts found; run `bash scripts/install-deps --train`\n");
     return 1;
   }
   std::vector<std::string> trainingFamilies, heldOutFamilies;
   for (size_t i = 0; i < families.size(); ++i) {
-    (i % kHeldOutFamilyEvery == kHeldOutFamilyEvery - 1 ? heldOutFamilies : trainingFamilies).push_back(families[i]);
+    (i % kHeldOutFamilyEvery == kHeldOutFamilyEvery - 1 ? heldOutFamilies : trainingFamilies)
+        .push_back(families[i]);
   }
-  std::printf("fonts: %zu faces in %zu families, %zu families held out:", fonts.size(), families.size(),
-              heldOutFamilies.size());
+  std::printf("fonts: %zu faces in %zu families, %zu families held out:", fonts.size(),
+              families.size(), heldOutFamilies.size());
   for (const std::string& family : heldOutFamilies) std::printf(" '%s'", family.c_str());
   std::printf("\n");
 
   const int grids = options.quick ? options.grids / 20 : options.grids;
   const int validationGrids = std::max(50, grids / 12);
   Samples synthetic = syntheticSamples(trainingFamilies, options.seed, 0, grids);
-  Samples syntheticValidation = syntheticSamples(heldOutFamilies, options.seed, 1u << 30, validationGrids);
+  Samples syntheticValidation =
+      syntheticSamples(heldOutFamilies, options.seed, 1u << 30, validationGrids);
   addBlackCells(static_cast<int>(synthetic.size() / 200), synthetic);
   addBlackCells(20, syntheticValidation);
   std::array<int, 10> perLabel{};
   for (const Sample& s : synthetic) ++perLabel[s.label];
-  std::printf("synthetic: %zu training cells from %d grids, %zu validation cells from %d grids; per class:", synthetic.size(),
-              grids, syntheticValidation.size(), validationGrids);
+  std::printf(
+      "synthetic: %zu training cells from %d grids, %zu validation cells from %d grids; per class:",
+      synthetic.size(), grids, syntheticValidation.size(), validationGrids);
   for (int n : perLabel) std::printf(" %d", n);
   std::printf("\n");
 
@@ -385,10 +397,12 @@ int run(const Options& options) {
     std::printf("real photos: none (%s); training on synthetic cells only\n", error.what());
   }
   if (haveReal) {
-    std::printf("real: %zu training cells from %d photos (%zu puzzles, %d variants each, and the grid finder's grid of %d); "
-                "validation %zu photos (%zu puzzles)\n",
-                real.training.size(), real.trainingPhotos, real.trainingPuzzles.size(), kRealVariants,
-                real.gridFinderPhotos, real.validation.size(), real.validationPuzzles.size());
+    std::printf(
+        "real: %zu training cells from %d photos (%zu puzzles, %d variants each, and the grid "
+        "finder's grid of %d); "
+        "validation %zu photos (%zu puzzles)\n",
+        real.training.size(), real.trainingPhotos, real.trainingPuzzles.size(), kRealVariants,
+        real.gridFinderPhotos, real.validation.size(), real.validationPuzzles.size());
   }
   std::fflush(stdout);
 
@@ -402,13 +416,14 @@ int run(const Options& options) {
 
   if (haveReal && !real.training.empty()) {
     const PhotoFigures before = photoFigures(withLookupShift(parameters), real.validation, false);
-    std::printf("before fine-tuning: real validation cells %.2f%%, grids %d/%d\n", 100.0 * before.cellsRight / before.cells,
-                before.gridsRight, before.grids);
+    std::printf("before fine-tuning: real validation cells %.2f%%, grids %d/%d\n",
+                100.0 * before.cellsRight / before.cells, before.gridsRight, before.grids);
     std::vector<const Sample*> phase2;
     for (const Sample& s : real.training) phase2.push_back(&s);
     TrainingRandom pick(derivedSeed(options.seed, 5, 0));
     for (size_t i = 0; i < real.training.size() && !synthetic.empty(); ++i) {
-      phase2.push_back(&synthetic[static_cast<size_t>(pick.below(static_cast<int>(synthetic.size())))]);
+      phase2.push_back(
+          &synthetic[static_cast<size_t>(pick.below(static_cast<int>(synthetic.size())))]);
     }
     const int epochs2 = options.quick ? 2 : 8;
     train(parameters, phase2, epochs2, 3e-4f, 2, derivedSeed(options.seed, 6, 0), "fine-tuning");
@@ -417,45 +432,64 @@ int run(const Options& options) {
   const Parameters shipped = withLookupShift(parameters);
   std::array<int, 10> wrong{};
   const double heldOut = lookupAccuracy(shipped, syntheticValidation, &wrong);
-  std::printf("held-out fonts: %.2f%% of %zu cells (lookup; %.2f%% without the bias shift); wrong per class:", heldOut,
-              syntheticValidation.size(), lookupAccuracy(parameters, syntheticValidation, nullptr));
+  std::printf(
+      "held-out fonts: %.2f%% of %zu cells (lookup; %.2f%% without the bias shift); wrong per "
+      "class:",
+      heldOut, syntheticValidation.size(),
+      lookupAccuracy(parameters, syntheticValidation, nullptr));
   for (int n : wrong) std::printf(" %d", n);
   std::printf("\n");
   std::vector<std::string> header = {
-      "Trainer revision " + std::to_string(kTrainerRevision) + ", seed " + std::to_string(options.seed) + ".",
-      "Synthetic: " + std::to_string(synthetic.size()) + " training cells from " + std::to_string(grids) + " grids in " +
-          std::to_string(trainingFamilies.size()) + " font families; " + std::to_string(syntheticValidation.size()) +
+      "Trainer revision " + std::to_string(kTrainerRevision) + ", seed " +
+          std::to_string(options.seed) + ".",
+      "Synthetic: " + std::to_string(synthetic.size()) + " training cells from " +
+          std::to_string(grids) + " grids in " + std::to_string(trainingFamilies.size()) +
+          " font families; " + std::to_string(syntheticValidation.size()) +
           " validation cells in " + std::to_string(heldOutFamilies.size()) + " held-out families.",
   };
   char line[256];
   if (haveReal) {
     const PhotoFigures figures = photoFigures(shipped, real.validation, true);
-    std::snprintf(line, sizeof line, "Real: %zu training cells from %d photos (%zu puzzles); validation %d photos (%zu puzzles).",
-                  real.training.size(), real.trainingPhotos, real.trainingPuzzles.size(), figures.grids,
-                  real.validationPuzzles.size());
+    std::snprintf(line, sizeof line,
+                  "Real: %zu training cells from %d photos (%zu puzzles); validation %d photos "
+                  "(%zu puzzles).",
+                  real.training.size(), real.trainingPhotos, real.trainingPuzzles.size(),
+                  figures.grids, real.validationPuzzles.size());
     header.push_back(line);
     std::snprintf(line, sizeof line,
-                  "Accuracy (table lookup): held-out fonts %.2f%%; validation photos with true corners %.2f%% of cells, %d of %d grids wholly right.",
-                  heldOut, 100.0 * figures.cellsRight / std::max(1, figures.cells), figures.gridsRight, figures.grids);
+                  "Accuracy (table lookup): held-out fonts %.2f%%; validation photos with true "
+                  "corners %.2f%% of cells, %d of %d grids wholly right.",
+                  heldOut, 100.0 * figures.cellsRight / std::max(1, figures.cells),
+                  figures.gridsRight, figures.grids);
     header.push_back(line);
-    std::printf("real validation: %.2f%% of %d cells right, %d of %d grids wholly right; %d digits show no ink\n",
-                100.0 * figures.cellsRight / std::max(1, figures.cells), figures.cells, figures.gridsRight, figures.grids,
-                figures.digitsWithoutInk);
+    std::printf(
+        "real validation: %.2f%% of %d cells right, %d of %d grids wholly right; %d digits show no "
+        "ink\n",
+        100.0 * figures.cellsRight / std::max(1, figures.cells), figures.cells, figures.gridsRight,
+        figures.grids, figures.digitsWithoutInk);
     std::printf("with the grid finder's grids:\n");
     const PhotoFigures found = photoFigures(shipped, real.validation, true, true);
-    std::printf("real validation by the grid finder: grid found in %d of %zu, %.2f%% of %d cells right, %d grids wholly right; "
-                "%d digits show no ink\n",
-                found.grids, real.validation.size(), 100.0 * found.cellsRight / std::max(1, found.cells), found.cells,
-                found.gridsRight, found.digitsWithoutInk);
+    std::printf(
+        "real validation by the grid finder: grid found in %d of %zu, %.2f%% of %d cells right, %d "
+        "grids wholly right; "
+        "%d digits show no ink\n",
+        found.grids, real.validation.size(), 100.0 * found.cellsRight / std::max(1, found.cells),
+        found.cells, found.gridsRight, found.digitsWithoutInk);
     std::snprintf(line, sizeof line,
-                  "With the grid finder: grid found in %d of %zu validation photos, %.2f%% of their cells right, %d grids wholly right.",
-                  found.grids, real.validation.size(), 100.0 * found.cellsRight / std::max(1, found.cells), found.gridsRight);
+                  "With the grid finder: grid found in %d of %zu validation photos, %.2f%% of "
+                  "their cells right, %d grids wholly right.",
+                  found.grids, real.validation.size(),
+                  100.0 * found.cellsRight / std::max(1, found.cells), found.gridsRight);
     header.push_back(line);
-    const PhotoFigures faint = photoFigures(shipped, real.validation, false, true, kTrainingInkThreshold);
-    std::printf("the same at an ink threshold of %d: %.2f%% of cells right, %d grids wholly right\n", kTrainingInkThreshold,
-                100.0 * faint.cellsRight / std::max(1, faint.cells), faint.gridsRight);
+    const PhotoFigures faint =
+        photoFigures(shipped, real.validation, false, true, kTrainingInkThreshold);
+    std::printf(
+        "the same at an ink threshold of %d: %.2f%% of cells right, %d grids wholly right\n",
+        kTrainingInkThreshold, 100.0 * faint.cellsRight / std::max(1, faint.cells),
+        faint.gridsRight);
   } else {
-    std::snprintf(line, sizeof line, "Accuracy (table lookup): held-out fonts %.2f%%; no real photos.", heldOut);
+    std::snprintf(line, sizeof line,
+                  "Accuracy (table lookup): held-out fonts %.2f%%; no real photos.", heldOut);
     header.push_back(line);
   }
   if (!writeWeightsSource(options.output, shipped, header)) {
@@ -474,7 +508,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
-  cv::setNumThreads(1);  // the trainer's own threads are the parallelism
+  cv::setNumThreads(1);                             // the trainer's own threads are the parallelism
   platform::setLogSink([](const std::string&) {});  // the grid finder's step lines
   training::Options options;
   for (int i = 1; i < argc; ++i) {
@@ -491,7 +525,9 @@ int main(int argc, char** argv) {
     } else if (argument == "--quick") {
       options.quick = true;
     } else {
-      std::fprintf(stderr, "usage: train-digits [--photos DIR] [--output FILE] [--seed N] [--grids N] [--quick]\n");
+      std::fprintf(
+          stderr,
+          "usage: train-digits [--photos DIR] [--output FILE] [--seed N] [--grids N] [--quick]\n");
       return 2;
     }
   }

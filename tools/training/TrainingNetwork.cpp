@@ -20,7 +20,8 @@ constexpr int kUnits = 100;
 
 recognition::WeightTables weightTables(const Parameters& p) {
   const float* base = p.data();
-  return {base + kW1, base + kB1, base + kW2, base + kB2, base + kW3, base + kB3, base + kW4, base + kB4};
+  return {base + kW1, base + kB1, base + kW2, base + kB2,
+          base + kW3, base + kB3, base + kW4, base + kB4};
 }
 
 Parameters initialParameters(std::uint64_t seed) {
@@ -28,7 +29,8 @@ Parameters initialParameters(std::uint64_t seed) {
   Parameters p(kParameterCount, 0.0f);
   auto fill = [&](int offset, int count, int fanIn) {
     const double limit = std::sqrt(3.0 / fanIn);
-    for (int i = 0; i < count; ++i) p[offset + i] = static_cast<float>(random.uniform(-limit, limit));
+    for (int i = 0; i < count; ++i)
+      p[offset + i] = static_cast<float>(random.uniform(-limit, limit));
   };
   fill(kW1, 125, 25);
   fill(kW2, 250, 25);
@@ -53,7 +55,8 @@ void forward(const Parameters& p, const float* values, Activations& a) {
           for (int b = 0; b < kL1Maps; ++b) sums[b] += x * w1[(ky * 5 + kx) * kL1Maps + b];
         }
       }
-      for (int b = 0; b < kL1Maps; ++b) a.layer1[(l * kL1Side + m) * kL1Maps + b] = std::tanh(sums[b]);
+      for (int b = 0; b < kL1Maps; ++b)
+        a.layer1[(l * kL1Side + m) * kL1Maps + b] = std::tanh(sums[b]);
     }
   }
   for (int i = 0; i < kL2Side; ++i) {
@@ -180,8 +183,8 @@ int predictedClass(const Activations& a) {
 
 AdamOptimiser::AdamOptimiser(int count) : firstMoment(count, 0.0f), secondMoment(count, 0.0f) {}
 
-void AdamOptimiser::update(Parameters& p, const float* gradient, int begin, int end, float learningRate,
-                           int step) {
+void AdamOptimiser::update(Parameters& p, const float* gradient, int begin, int end,
+                           float learningRate, int step) {
   constexpr double kBeta1 = 0.9;
   constexpr double kBeta2 = 0.999;
   constexpr float kEpsilon = 1e-8f;

@@ -41,7 +41,7 @@ struct Activations {
   std::array<float, 11 * 11 * 5> layer1;  // [l][m][b]
   std::array<float, 50 * 16> layer2;      // [map2][y * 4 + x] (the order of w3's rows)
   std::array<float, 100> layer3;
-  std::array<float, kClasses> output;     // tanh outputs
+  std::array<float, kClasses> output;  // tanh outputs
 };
 
 // values: 25x25 row-major in 0..1 (pixel / 255).
@@ -58,7 +58,8 @@ class AdamOptimiser {
  public:
   explicit AdamOptimiser(int count);
   // Updates parameters [begin, end) with the batch's averaged gradient; step counts from 1.
-  void update(Parameters& parameters, const float* gradient, int begin, int end, float learningRate, int step);
+  void update(Parameters& parameters, const float* gradient, int begin, int end, float learningRate,
+              int step);
 
  private:
   std::vector<float> firstMoment;

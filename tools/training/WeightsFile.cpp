@@ -13,7 +13,7 @@ bool writeWeightsSource(const std::string& path, const Parameters& parameters,
     int offset;
     int count;
   };
-  const Table tables[] = {{"w1", kW1, 125},  {"b1", kB1, 5},     {"w2", kW2, 250},  {"b2", kB2, 10},
+  const Table tables[] = {{"w1", kW1, 125},   {"b1", kB1, 5},   {"w2", kW2, 250},  {"b2", kB2, 10},
                           {"w3", kW3, 80000}, {"b3", kB3, 100}, {"w4", kW4, 1000}, {"b4", kB4, 10}};
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (!out) return false;
@@ -27,8 +27,10 @@ bool writeWeightsSource(const std::string& path, const Parameters& parameters,
     std::fprintf(out, "const float %s[%d] = {\n", table.name, table.count);
     for (int i = 0; i < table.count; ++i) {
       char number[32];
-      std::snprintf(number, sizeof number, "%.9g", static_cast<double>(parameters[table.offset + i]));
-      const bool plain = std::strpbrk(number, ".en") == nullptr;  // needs a point to take the f suffix
+      std::snprintf(number, sizeof number, "%.9g",
+                    static_cast<double>(parameters[table.offset + i]));
+      const bool plain =
+          std::strpbrk(number, ".en") == nullptr;  // needs a point to take the f suffix
       std::fprintf(out, "%s%s%sf,%s", i % 8 == 0 ? "    " : " ", number, plain ? ".0" : "",
                    i % 8 == 7 || i + 1 == table.count ? "\n" : "");
     }

@@ -14,34 +14,34 @@ class VideoCapture;
 namespace platform {
 
 class CameraCapture {
-public:
-    CameraCapture();
-    ~CameraCapture();  // stops and joins the grabbing thread
-    CameraCapture(const CameraCapture&) = delete;
-    CameraCapture& operator=(const CameraCapture&) = delete;
+ public:
+  CameraCapture();
+  ~CameraCapture();  // stops and joins the grabbing thread
+  CameraCapture(const CameraCapture&) = delete;
+  CameraCapture& operator=(const CameraCapture&) = delete;
 
-    // Whether the first camera device exists and opens.
-    static bool isAvailable();
+  // Whether the first camera device exists and opens.
+  static bool isAvailable();
 
-    // Opens the device and starts grabbing; false when it does not open.
-    bool start();
-    void stop();
-    bool isRunning() const { return running_; }
+  // Opens the device and starts grabbing; false when it does not open.
+  bool start();
+  void stop();
+  bool isRunning() const { return running_; }
 
-    // The newest frame (RGB), or a null image before the first one arrived.
-    QImage latestFrame() const;
-    // Increases with every frame grabbed, so a preview can skip repaints.
-    unsigned frameCount() const { return frameCount_; }
+  // The newest frame (RGB), or a null image before the first one arrived.
+  QImage latestFrame() const;
+  // Increases with every frame grabbed, so a preview can skip repaints.
+  unsigned frameCount() const { return frameCount_; }
 
-private:
-    void grabLoop();
+ private:
+  void grabLoop();
 
-    std::unique_ptr<cv::VideoCapture> capture_;
-    std::thread grabber_;
-    std::atomic<bool> running_{false};
-    std::atomic<unsigned> frameCount_{0};
-    mutable std::mutex frameLock_;
-    QImage frame_;
+  std::unique_ptr<cv::VideoCapture> capture_;
+  std::thread grabber_;
+  std::atomic<bool> running_{false};
+  std::atomic<unsigned> frameCount_{0};
+  mutable std::mutex frameLock_;
+  QImage frame_;
 };
 
 }  // namespace platform

@@ -5,21 +5,21 @@
 namespace platform {
 
 struct SystemName {
-    std::string sysname;
-    std::string nodename;
-    std::string release;
-    std::string version;
-    std::string machine;  // e.g. "x86_64"
+  std::string sysname;
+  std::string nodename;
+  std::string release;
+  std::string version;
+  std::string machine;  // e.g. "x86_64"
 };
 
 // The system's `uname`; fields are empty when the call fails.
 SystemName uname();
 
 class Device {
-public:
-    // The current device's model name. On a desktop this is "Desktop", which
-    // matches none of the handheld models the app tells apart.
-    static std::string model();
+ public:
+  // The current device's model name. On a desktop this is "Desktop", which
+  // matches none of the handheld models the app tells apart.
+  static std::string model();
 };
 
 }  // namespace platform

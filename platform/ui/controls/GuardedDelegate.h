@@ -9,21 +9,21 @@ namespace platform {
 
 template <typename Delegate>
 class GuardedDelegate {
-public:
-    Delegate* get() const {
-        if (isObject_ && object_.isNull()) return nullptr;
-        return delegate_;
-    }
-    void set(Delegate* delegate) {
-        delegate_ = delegate;
-        object_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
-        isObject_ = object_ != nullptr;
-    }
+ public:
+  Delegate* get() const {
+    if (isObject_ && object_.isNull()) return nullptr;
+    return delegate_;
+  }
+  void set(Delegate* delegate) {
+    delegate_ = delegate;
+    object_ = delegate != nullptr ? dynamic_cast<QObject*>(delegate) : nullptr;
+    isObject_ = object_ != nullptr;
+  }
 
-private:
-    Delegate* delegate_ = nullptr;
-    QPointer<QObject> object_;
-    bool isObject_ = false;
+ private:
+  Delegate* delegate_ = nullptr;
+  QPointer<QObject> object_;
+  bool isObject_ = false;
 };
 
 }  // namespace platform

@@ -16,61 +16,60 @@ constexpr const char* kInterface = "org.freedesktop.ScreenSaver";
 constexpr int kCallTimeoutMilliseconds = 2000;
 
 struct IdleTimerState {
-    bool disabled = false;
-    std::optional<uint> cookie;  // set while the screensaver is inhibited
+  bool disabled = false;
+  std::optional<uint> cookie;  // set while the screensaver is inhibited
 };
 
 IdleTimerState& state() {
-    static IdleTimerState instance;
-    return instance;
+  static IdleTimerState instance;
+  return instance;
 }
 
 QDBusMessage screenSaverCall(const char* method) {
-    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+  return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
 }
 
 void inhibit() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        logLine("idle timer: no session bus, the screensaver stays active");
-        return;
-    }
-    QDBusMessage call = screenSaverCall("Inhibit");
-    call << QStringLiteral("Sudoku Velmora") << QStringLiteral("Auto-lock is disabled in the settings");
-    QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
-    if (!reply.isValid()) {
-        logLine("idle timer: screensaver inhibit failed: %s", qPrintable(reply.error().message()));
-        return;
-    }
-    state().cookie = reply.value();
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    logLine("idle timer: no session bus, the screensaver stays active");
+    return;
+  }
+  QDBusMessage call = screenSaverCall("Inhibit");
+  call << QStringLiteral("Sudoku Velmora")
+       << QStringLiteral("Auto-lock is disabled in the settings");
+  QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
+  if (!reply.isValid()) {
+    logLine("idle timer: screensaver inhibit failed: %s", qPrintable(reply.error().message()));
+    return;
+  }
+  state().cookie = reply.value();
 }
 
 void uninhibit() {
-    if (!state().cookie) return;
-    QDBusMessage call = screenSaverCall("UnInhibit");
-    call << *state().cookie;
-    state().cookie.reset();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        logLine("idle timer: screensaver uninhibit failed: %s", qPrintable(reply.errorMessage()));
-    }
+  if (!state().cookie) return;
+  QDBusMessage call = screenSaverCall("UnInhibit");
+  call << *state().cookie;
+  state().cookie.reset();
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    logLine("idle timer: screensaver uninhibit failed: %s", qPrintable(reply.errorMessage()));
+  }
 }
 
 }  // namespace
 
 void IdleTimer::setDisabled(bool disabled) {
-    if (disabled == state().disabled) return;
-    state().disabled = disabled;
-    if (disabled) {
-        inhibit();
-    } else {
-        uninhibit();
-    }
+  if (disabled == state().disabled) return;
+  state().disabled = disabled;
+  if (disabled) {
+    inhibit();
+  } else {
+    uninhibit();
+  }
 }
 
-bool IdleTimer::isDisabled() {
-    return state().disabled;
-}
+bool IdleTimer::isDisabled() { return state().disabled; }
 
 }  // namespace platform

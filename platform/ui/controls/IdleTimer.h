@@ -6,10 +6,10 @@
 namespace platform {
 
 class IdleTimer {
-public:
-    // Main thread only. Disabling twice inhibits once; enabling releases it.
-    static void setDisabled(bool disabled);
-    static bool isDisabled();
+ public:
+  // Main thread only. Disabling twice inhibits once; enabling releases it.
+  static void setDisabled(bool disabled);
+  static bool isDisabled();
 };
 
 }  // namespace platform

@@ -4,16 +4,15 @@
 // camera (a live preview of the first camera device with a shutter button).
 // Each presentation answers its delegate exactly once: with the picked photo
 // (its EXIF orientation kept) or with cancel. The delegate dismisses it.
-#include <functional>
-#include <memory>
-
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
-#include "platform/ui/controls/GuardedDelegate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/controls/GuardedDelegate.h"
 
 namespace platform {
 
@@ -24,70 +23,70 @@ class ImagePickerController;
 class Label;
 
 class ImagePickerControllerDelegate {
-public:
-    virtual ~ImagePickerControllerDelegate() = default;
-    // The user picked `image`.
-    virtual void imagePickerController(ImagePickerController& picker, const Image& image) = 0;
-    virtual void imagePickerControllerDidCancel(ImagePickerController& picker) = 0;
+ public:
+  virtual ~ImagePickerControllerDelegate() = default;
+  // The user picked `image`.
+  virtual void imagePickerController(ImagePickerController& picker, const Image& image) = 0;
+  virtual void imagePickerControllerDidCancel(ImagePickerController& picker) = 0;
 };
 
 class ImagePickerController : public ViewController {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    enum class SourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
+ public:
+  enum class SourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
 
-    ImagePickerController();
-    ~ImagePickerController() override;
+  ImagePickerController();
+  ~ImagePickerController() override;
 
-    // The library is always there; the camera when its device opens.
-    static bool isSourceTypeAvailable(SourceType sourceType);
+  // The library is always there; the camera when its device opens.
+  static bool isSourceTypeAvailable(SourceType sourceType);
 
-    SourceType sourceType() const { return sourceType_; }
-    void setSourceType(SourceType sourceType) { sourceType_ = sourceType; }
+  SourceType sourceType() const { return sourceType_; }
+  void setSourceType(SourceType sourceType) { sourceType_ = sourceType; }
 
-    // Not owned; a delegate that is a QObject and has gone gets no answer.
-    ImagePickerControllerDelegate* delegate() const;
-    void setDelegate(ImagePickerControllerDelegate* delegate);
+  // Not owned; a delegate that is a QObject and has gone gets no answer.
+  ImagePickerControllerDelegate* delegate() const;
+  void setDelegate(ImagePickerControllerDelegate* delegate);
 
-    bool hasAnswered() const { return answered_; }
+  bool hasAnswered() const { return answered_; }
 
-    // How a photo file is chosen: `answer` is called with the chosen path,
-    // or an empty one when the user gave up; calls after the first are
-    // ignored. The default opens Qt's file dialog over `parent`'s window.
-    using FileChooser =
-        std::function<void(QWidget* parent, const QString& folder, std::function<void(const QString&)> answer)>;
-    // Replaces the chooser (tests); an empty function restores the dialog.
-    static void setFileChooser(FileChooser chooser);
-    // The folder the library opens on: the user's pictures folder, or the
-    // home folder when there is none.
-    static QString libraryFolder();
+  // How a photo file is chosen: `answer` is called with the chosen path,
+  // or an empty one when the user gave up; calls after the first are
+  // ignored. The default opens Qt's file dialog over `parent`'s window.
+  using FileChooser = std::function<void(QWidget* parent, const QString& folder,
+                                         std::function<void(const QString&)> answer)>;
+  // Replaces the chooser (tests); an empty function restores the dialog.
+  static void setFileChooser(FileChooser chooser);
+  // The folder the library opens on: the user's pictures folder, or the
+  // home folder when there is none.
+  static QString libraryFolder();
 
-protected:
-    void loadView() override;
-    void viewWillAppear(bool animated) override;
+ protected:
+  void loadView() override;
+  void viewWillAppear(bool animated) override;
 
-private:
-    void openLibrary();
-    void libraryAnswered(const QString& path);
-    void startCamera();
-    void stopCamera();
-    void takePhoto();
-    void cancel();
-    void answerWithImage(const Image& image);
-    void answerCancel();
+ private:
+  void openLibrary();
+  void libraryAnswered(const QString& path);
+  void startCamera();
+  void stopCamera();
+  void takePhoto();
+  void cancel();
+  void answerWithImage(const Image& image);
+  void answerCancel();
 
-    SourceType sourceType_ = SourceType::PhotoLibrary;
-    GuardedDelegate<ImagePickerControllerDelegate> delegate_;
-    bool started_ = false;
-    bool answered_ = false;
-    Label* statusLabel_ = nullptr;
-    Button* cancelButton_ = nullptr;
-    Button* shutterButton_ = nullptr;
-    CameraPreviewView* preview_ = nullptr;
-    std::unique_ptr<CameraCapture> camera_;
-    QTimer previewTimer_;
-    unsigned shownFrame_ = 0;
+  SourceType sourceType_ = SourceType::PhotoLibrary;
+  GuardedDelegate<ImagePickerControllerDelegate> delegate_;
+  bool started_ = false;
+  bool answered_ = false;
+  Label* statusLabel_ = nullptr;
+  Button* cancelButton_ = nullptr;
+  Button* shutterButton_ = nullptr;
+  CameraPreviewView* preview_ = nullptr;
+  std::unique_ptr<CameraCapture> camera_;
+  QTimer previewTimer_;
+  unsigned shownFrame_ = 0;
 };
 
 }  // namespace platform

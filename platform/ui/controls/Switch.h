@@ -6,26 +6,26 @@
 namespace platform {
 
 class Switch : public Control {
-    Q_OBJECT
-    Q_PROPERTY(bool on READ isOn WRITE setOn)
+  Q_OBJECT
+  Q_PROPERTY(bool on READ isOn WRITE setOn)
 
-public:
-    static constexpr double kWidth = 94.0;
-    static constexpr double kHeight = 27.0;
+ public:
+  static constexpr double kWidth = 94.0;
+  static constexpr double kHeight = 27.0;
 
-    explicit Switch(QWidget* parent = nullptr);
-    ~Switch() override;
+  explicit Switch(QWidget* parent = nullptr);
+  ~Switch() override;
 
-    bool isOn() const { return on_; }
-    void setOn(bool on) { setOn(on, false); }
-    void setOn(bool on, bool animated);
+  bool isOn() const { return on_; }
+  void setOn(bool on) { setOn(on, false); }
+  void setOn(bool on, bool animated);
 
-protected:
-    void touchesEnded(const Touches& touches) override;
-    void drawRect(DrawingContext& context, const Rect& rect) override;
+ protected:
+  void touchesEnded(const Touches& touches) override;
+  void drawRect(DrawingContext& context, const Rect& rect) override;
 
-private:
-    bool on_ = false;
+ private:
+  bool on_ = false;
 };
 
 }  // namespace platform

@@ -6,25 +6,28 @@
 
 namespace platform {
 
-class TableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
-    Q_OBJECT
+class TableViewController : public ViewController,
+                            public TableViewDataSource,
+                            public TableViewDelegate {
+  Q_OBJECT
 
-public:
-    explicit TableViewController(TableViewStyle style = TableViewStyle::Plain);
-    ~TableViewController() override;
+ public:
+  explicit TableViewController(TableViewStyle style = TableViewStyle::Plain);
+  ~TableViewController() override;
 
-    // Loads the view when needed.
-    TableView* tableView();
+  // Loads the view when needed.
+  TableView* tableView();
 
-    int tableViewNumberOfRowsInSection(TableView& tableView, int section) override;
-    TableViewCell* tableViewCellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
+  int tableViewNumberOfRowsInSection(TableView& tableView, int section) override;
+  TableViewCell* tableViewCellForRowAtIndexPath(TableView& tableView,
+                                                const IndexPath& indexPath) override;
 
-protected:
-    // A window-sized table (the table asks for its rows when it is first shown).
-    void loadView() override;
+ protected:
+  // A window-sized table (the table asks for its rows when it is first shown).
+  void loadView() override;
 
-private:
-    TableViewStyle style_;
+ private:
+  TableViewStyle style_;
 };
 
 }  // namespace platform

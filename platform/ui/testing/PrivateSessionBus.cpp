@@ -1,17 +1,16 @@
 #include "platform/ui/testing/PrivateSessionBus.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform::testing {
 
@@ -38,8 +37,8 @@ PrivateSessionBus::PrivateSessionBus() {
     ::dup2(output[1], STDOUT_FILENO);
     ::close(output[0]);
     ::close(output[1]);
-    ::execl(daemon, daemon, configArgument.c_str(), "--nofork", "--nopidfile",
-            "--print-address=1", static_cast<char*>(nullptr));
+    ::execl(daemon, daemon, configArgument.c_str(), "--nofork", "--nopidfile", "--print-address=1",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(output[1]);
@@ -87,8 +86,7 @@ QString publishMediaPlayer(const std::string& address, FakeMediaPlayer* player) 
   static int published = 0;
   const QString name = QString("velmora-fake-player-%1").arg(++published);
   QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), name);
-  if (!connection.isConnected() ||
-      !connection.registerService("org.mpris.MediaPlayer2.fake") ||
+  if (!connection.isConnected() || !connection.registerService("org.mpris.MediaPlayer2.fake") ||
       !connection.registerVirtualObject("/org/mpris/MediaPlayer2", player)) {
     QDBusConnection::disconnectFromBus(name);
     return {};

@@ -1,11 +1,11 @@
 #pragma once
 // Test support for the layer's D-Bus clients: a private session bus and a
 // fake desktop music player on it.
+#include <sys/types.h>
+
 #include <QDBusVirtualObject>
 #include <QString>
-
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform::testing {

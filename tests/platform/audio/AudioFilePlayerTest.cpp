@@ -1,5 +1,3 @@
-#include "platform/audio/AudioFilePlayer.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioFilePlayer.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Thread.h"
 
@@ -132,7 +131,8 @@ TEST_F(AudioFilePlayerTest, voicesMixAndCanBeDrivenFromSeveralThreads) {
   ASSERT_NE(second, nullptr);
   first->play();
   second->play();
-  EXPECT_TRUE(eventually([&] { return first->currentTime() > 0.0 && second->currentTime() > 0.0; }));
+  EXPECT_TRUE(
+      eventually([&] { return first->currentTime() > 0.0 && second->currentTime() > 0.0; }));
 
   // A music thread polls while others pause, rewind and play the same player.
   std::vector<std::thread> threads;
@@ -177,8 +177,9 @@ TEST(AudioSessionTest, initialisesOnceAndRecordsEachCategoryApplied) {
   EXPECT_TRUE(platform::AudioSession::initialize());
   EXPECT_FALSE(platform::AudioSession::initialize());
   EXPECT_TRUE(platform::AudioSession::isInitialized());
-  EXPECT_TRUE(platform::AudioSession::setProperty(platform::AudioSession::categoryProperty,
-                                                  platform::AudioSession::categoryUserInterfaceSoundEffects));
+  EXPECT_TRUE(platform::AudioSession::setProperty(
+      platform::AudioSession::categoryProperty,
+      platform::AudioSession::categoryUserInterfaceSoundEffects));
   EXPECT_EQ(platform::AudioSession::category(),
             platform::AudioSession::categoryUserInterfaceSoundEffects);
   EXPECT_FALSE(platform::AudioSession::setProperty(platform::fourCharCode("xxxx"), 1));

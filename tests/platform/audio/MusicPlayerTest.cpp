@@ -1,5 +1,3 @@
-#include "platform/audio/MusicPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/MusicPlayer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/testing/PrivateSessionBus.h"
 

@@ -1,5 +1,3 @@
-#include "platform/foundation/Invocation.h"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Invocation.h"
 #include "platform/foundation/MainThread.h"
 
 namespace {

@@ -44,7 +44,8 @@ TEST(DateTextTest, theCurrentDateReadsBackToTheSameSecond) {
   auto now = std::chrono::system_clock::now();
   auto parsed = platform::parseDateText(platform::dateText(now));
   ASSERT_TRUE(parsed.has_value());
-  EXPECT_EQ(std::chrono::system_clock::to_time_t(*parsed), std::chrono::system_clock::to_time_t(now));
+  EXPECT_EQ(std::chrono::system_clock::to_time_t(*parsed),
+            std::chrono::system_clock::to_time_t(now));
 }
 
 TEST(DateTextTest, datesReadWithTheirOffsetAndNonDatesAreRefused) {

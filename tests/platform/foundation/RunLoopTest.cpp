@@ -1,5 +1,3 @@
-#include "platform/foundation/RunLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace {
 

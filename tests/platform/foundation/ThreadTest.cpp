@@ -1,5 +1,3 @@
-#include "platform/foundation/Thread.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +8,7 @@
 
 #include "platform/foundation/Condition.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Thread.h"
 
 namespace {
 
@@ -94,15 +93,16 @@ TEST(ThreadTest, prioritiesMapOntoNiceValues) {
     int niceValue;
   };
   const std::vector<Case> cases = {
-      {-1.0, 19}, {0.0, 19}, {0.01, 19}, {0.255, 10}, {0.5, 0}, {0.745, -10}, {1.0, -20}, {2.0, -20},
+      {-1.0, 19}, {0.0, 19},    {0.01, 19}, {0.255, 10},
+      {0.5, 0},   {0.745, -10}, {1.0, -20}, {2.0, -20},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::Thread::niceValueForPriority(c.priority), c.niceValue) << c.priority;
   }
   for (int niceValue = -20; niceValue <= 19; ++niceValue) {
-    EXPECT_EQ(platform::Thread::niceValueForPriority(
-                  platform::Thread::priorityForNiceValue(niceValue)),
-              niceValue);
+    EXPECT_EQ(
+        platform::Thread::niceValueForPriority(platform::Thread::priorityForNiceValue(niceValue)),
+        niceValue);
   }
 }
 

@@ -1,5 +1,3 @@
-#include "platform/foundation/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +10,7 @@
 
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 
 namespace {
 

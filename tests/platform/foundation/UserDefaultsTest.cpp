@@ -1,5 +1,3 @@
-#include "platform/foundation/UserDefaults.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 

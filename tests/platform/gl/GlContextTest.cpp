@@ -1,5 +1,3 @@
-#include "platform/gl/GlContext.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/gl/GlContext.h"
 #include "platform/gl/OpenGlEs.h"
 
 namespace {
@@ -49,7 +48,8 @@ class GlContextTest : public ::testing::Test {
                                  colour);
     GLint backingWidth = 0, backingHeight = 0;
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &backingWidth);
-    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &backingHeight);
+    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES,
+                                    &backingHeight);
     EXPECT_EQ(backingWidth, width);
     EXPECT_EQ(backingHeight, height);
     glGenRenderbuffersOES(1, &depth);
@@ -83,8 +83,8 @@ TEST_F(GlContextTest, aTexturedQuadPresentsKnownPixelsTopRowFirst) {
   glLoadIdentity();
 
   // A 2x2 texture: red, green on its top row (t = 0); white, black below.
-  const std::array<uint8_t, 16> texels = {255, 0, 0, 255, 0, 255, 0, 255,
-                                          255, 255, 255, 255, 0, 0, 0, 255};
+  const std::array<uint8_t, 16> texels = {255, 0,   0,   255, 0, 255, 0, 255,
+                                          255, 255, 255, 255, 0, 0,   0, 255};
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -114,11 +114,10 @@ TEST_F(GlContextTest, aTexturedQuadPresentsKnownPixelsTopRowFirst) {
     Rgba colour;
   };
   const Expected expected[] = {
-      {0, 0, {255, 0, 0, 255}},   // top left: the texture's top-left texel
-      {3, 0, {0, 255, 0, 255}},   // top row, right of the quad's middle
-      {0, 5, {255, 255, 255, 255}},
-      {3, 5, {0, 0, 0, 255}},
-      {7, 0, {0, 0, 255, 255}},   // outside the quad: the clear colour
+      {0, 0, {255, 0, 0, 255}},  // top left: the texture's top-left texel
+      {3, 0, {0, 255, 0, 255}},  // top row, right of the quad's middle
+      {0, 5, {255, 255, 255, 255}}, {3, 5, {0, 0, 0, 255}},
+      {7, 0, {0, 0, 255, 255}},  // outside the quad: the clear colour
       {6, 5, {0, 0, 255, 255}},
   };
   for (const Expected& e : expected) {

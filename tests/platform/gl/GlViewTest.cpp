@@ -1,5 +1,3 @@
-#include "platform/gl/GlView.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +5,7 @@
 #include <QPixmap>
 #include <memory>
 
+#include "platform/gl/GlView.h"
 #include "platform/gl/OpenGlEs.h"
 
 namespace {
@@ -38,7 +37,8 @@ class SolidColourView : public platform::GlView {
     glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
                                  colour);
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &backingWidth);
-    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &backingHeight);
+    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES,
+                                    &backingHeight);
     glViewport(0, 0, backingWidth, backingHeight);
     glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
