@@ -4,7 +4,7 @@ BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench train clean
+.PHONY: all deps configure build run test format format-check bench train clean
 
 all: build
 
@@ -25,9 +25,16 @@ run: build
 	  exit 1; \
 	fi
 
-test: build
+test: format-check build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+format:
+	bash scripts/format
+
+# Quick check before the build, so CI keeps the tree formatted.
+format-check: deps
+	bash scripts/format --check
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
