@@ -4,7 +4,7 @@
 // own the controllers they show and release removed ones only after the
 // current event has been handled.
 //
-// A screen made from a layout file (resources/layouts/<Class>.ui, compiled
+// A screen made from a layout file (<Class>.ui beside the screen's class, compiled
 // by velmora_add_layouts) loads it in loadView:
 //
 //   class SettingsViewController : public platform::ViewController {

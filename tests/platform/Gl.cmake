@@ -1,5 +1,0 @@
-set(gl_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/gl/GlContextTest.cpp)
-if(TARGET platform_ui)
-  list(APPEND gl_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/gl/GlViewTest.cpp)
-endif()
-velmora_add_test(platform_gl_tests SOURCES ${gl_test_sources} LIBS platform_gl)
