@@ -32,6 +32,7 @@ void logText(const std::string& text) {
 }
 
 void logLine(const char* format, ...) {
+  if (format == nullptr) return;
   va_list args;
   va_start(args, format);
   va_list copy;

@@ -3,13 +3,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-#include <regex>
 
 #include "tools/training/TrainingRandom.h"
 
@@ -38,13 +38,14 @@ const char* const kFontFolders[] = {
 };
 
 bool isUsableFace(const std::string& file) {
-  static const std::regex excluded(
+  static const QRegularExpression excluded(
       "Italic|Oblique|Ita|italic|Hairline|Thin|ExtraLight|Symbol|Math|D050000L|Z003|chorus|"
       "_I\\.|_RI\\.|_RBI\\.|_RZI\\.|_K\\.");
-  if (std::regex_search(file, excluded)) return false;
+  const QString name = QString::fromStdString(file);
+  if (excluded.match(name).hasMatch()) return false;
   if (file.rfind("Noto", 0) == 0) {
-    static const std::regex notoText("^Noto(Sans|Serif)(Display|Mono)?-");
-    return std::regex_search(file, notoText);
+    static const QRegularExpression notoText("^Noto(Sans|Serif)(Display|Mono)?-");
+    return notoText.match(name).hasMatch();
   }
   return true;
 }
@@ -97,7 +98,7 @@ SyntheticGrid makeSyntheticGrid(const std::vector<const DigitFont*>& fonts, std:
   QImage canvas(kCanvas, kCanvas, greyFormat());
   canvas.fill(255);
   QPainter painter(&canvas);
-  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::Antialiasing);
   const int inkLevel = static_cast<int>(random.uniform(0.0, 70.0));
   const QColor ink(inkLevel, inkLevel, inkLevel);
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +6,6 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,8 @@ TEST(FoldersTest, environmentVariablesNameTheFoldersAndMissingResourcesAreEmpty)
 
 TEST(DateTextTest, theCurrentDateReadsBackToTheSameSecond) {
   std::string text = platform::currentDateText();
-  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4})")))
-      << text;
+  EXPECT_THAT(text, ::testing::MatchesRegex(
+                        "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}"));
   auto now = std::chrono::system_clock::now();
   auto parsed = platform::parseDateText(platform::dateText(now));
   ASSERT_TRUE(parsed.has_value());
