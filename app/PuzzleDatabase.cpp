@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <system_error>
 
@@ -18,50 +20,76 @@ constexpr const char* resumeQuery =
     "cp.timePlayedSoFar, cp.hintsUsed, sp.score, sp.bestTime FROM CurrentPuzzle cp "
     "INNER JOIN StoredPuzzles sp ON cp.storedPuzzleId=sp.uniqueId;";
 
+constexpr const char* gameSave =
+    "INSERT INTO CurrentPuzzle (storedPuzzleId, currentCells, pencilMarks, lastPlayed, "
+    "timePlayedSoFar, hintsUsed) VALUES (%d,'%q','%q','%q',%d,%d);";
+
+// The files SQLite keeps beside a database while it writes, named by suffix.
+constexpr const char* journalSuffixes[] = {"-journal", "-wal", "-shm"};
+
 // A cell text column of a query: its index within the row and its length.
 struct CellColumn {
   int index;
   size_t length;
 };
 
-// One connection for one operation: opened with Utils::openDB, closed when
-// it goes out of scope, whether or not the open succeeded.
+void logFailure(const char* operation, const char* message) {
+  platform::logLine("the %s failed: %s", operation, message);
+}
+
+// One connection for one operation: opened with Utils::openDB (which logs a
+// failed open), closed when it goes out of scope, whether or not the open
+// succeeded. Every statement that fails is logged with SQLite's message
+// under the name of its operation.
 class Connection {
  public:
   Connection() : opened_(Utils::openDB(&handle_) == SQLITE_OK) {}
-  ~Connection() { sqlite3_close(handle_); }
+  explicit Connection(const std::string& databasePath)
+      : opened_(Utils::openDBAtPath(databasePath, &handle_) == SQLITE_OK) {}
+  ~Connection() {
+    if (sqlite3_close(handle_) != SQLITE_OK) logFailure("database close", sqlite3_errmsg(handle_));
+  }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   bool opened() const { return opened_; }
   sqlite3* handle() const { return handle_; }
 
-  // Runs a statement; its error is not asked for. Answers whether it ran.
-  bool execute(const char* statement, std::vector<std::string>* rows = nullptr) {
-    if (statement == nullptr) return false;
-    return sqlite3_exec(handle_, statement, rows ? PuzzleDatabase::readRowsCallback : nullptr, rows,
-                        nullptr) == SQLITE_OK;
+  // Runs a statement (a null one is a text that could not be built).
+  bool execute(const char* operation, const char* statement,
+               std::vector<std::string>* rows = nullptr) {
+    if (statement == nullptr) {
+      logFailure(operation, "out of memory for the statement text");
+      return false;
+    }
+    char* message = nullptr;
+    const int result = sqlite3_exec(
+        handle_, statement, rows ? PuzzleDatabase::readRowsCallback : nullptr, rows, &message);
+    if (result != SQLITE_OK) logFailure(operation, message ? message : sqlite3_errstr(result));
+    sqlite3_free(message);
+    return result == SQLITE_OK;
   }
 
-  // Prepared statements with two bound parameters, stepped once.
-  bool updateWithTextAndInteger(const char* statement, const std::string& text, int value) {
+  // Prepares a statement, binds its parameters with `bind` (which answers
+  // the first failed bind's result code, or SQLITE_OK) and steps it once.
+  bool runPrepared(const char* operation, const char* statement,
+                   const std::function<int(sqlite3_stmt*)>& bind) {
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(handle_, statement, -1, &prepared, nullptr) != SQLITE_OK) return false;
-    sqlite3_bind_text(prepared, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(prepared, 2, value);
-    const bool done = sqlite3_step(prepared) == SQLITE_DONE;
+    int result = sqlite3_prepare_v2(handle_, statement, -1, &prepared, nullptr);
+    if (result == SQLITE_OK) result = bind(prepared);
+    if (result == SQLITE_OK) result = sqlite3_step(prepared);
+    if (result != SQLITE_DONE) logFailure(operation, sqlite3_errmsg(handle_));
     sqlite3_finalize(prepared);
-    return done;
+    return result == SQLITE_DONE;
   }
 
-  bool updateWithIntegers(const char* statement, int first, int second) {
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(handle_, statement, -1, &prepared, nullptr) != SQLITE_OK) return false;
-    sqlite3_bind_int(prepared, 1, first);
-    sqlite3_bind_int(prepared, 2, second);
-    const bool done = sqlite3_step(prepared) == SQLITE_DONE;
-    sqlite3_finalize(prepared);
-    return done;
+  // Runs `steps` inside one transaction: all of them take effect, or none.
+  bool inTransaction(const char* operation, const std::function<bool()>& steps) {
+    if (!execute(operation, "BEGIN IMMEDIATE;")) return false;
+    if (steps() && execute(operation, "COMMIT;")) return true;
+    // A failed statement may have ended the transaction itself.
+    if (sqlite3_get_autocommit(handle_) == 0) execute(operation, "ROLLBACK;");
+    return false;
   }
 
  private:
@@ -84,13 +112,22 @@ class Statement {
   char* text_;
 };
 
+constexpr const char* cacheLoadQuery = "SELECT uniqueId, fixedCells, score FROM PuzzleCache";
+
+std::vector<std::string> readAllRows(Connection& connection, const char* operation,
+                                     const char* query) {
+  std::vector<std::string> rows;
+  if (connection.opened()) connection.execute(operation, query, &rows);
+  return rows;
+}
+
 // Runs a query and keeps only the rows whose cell texts are sound.
-std::vector<std::string> readRows(const char* query, int fieldsPerRow,
+std::vector<std::string> readRows(const char* operation, const char* query, int fieldsPerRow,
                                   std::initializer_list<CellColumn> cellColumns) {
   std::vector<std::string> rows;
   {
     Connection connection;
-    if (connection.opened()) connection.execute(query, &rows);
+    rows = readAllRows(connection, operation, query);
   }
   std::vector<std::string> soundRows;
   const size_t rowSize = static_cast<size_t>(fieldsPerRow);
@@ -110,6 +147,75 @@ std::vector<std::string> readRows(const char* query, int fieldsPerRow,
 
 int lastRowIdAsInt(sqlite3* handle) { return static_cast<int>(sqlite3_last_insert_rowid(handle)); }
 
+// Removes the temporary copies that a run killed while copying the template
+// left beside the working file.
+void removeStaleTemporaryCopies(const std::filesystem::path& workingPath) {
+  const std::string prefix = workingPath.filename().string() + ".copying-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(workingPath.parent_path(), error)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entry.path(), removeError)) {
+      platform::logLine("removed the stale temporary copy %s", entry.path().c_str());
+    } else if (removeError) {
+      platform::logLine("cannot remove the stale temporary copy %s: %s", entry.path().c_str(),
+                        removeError.message().c_str());
+    }
+  }
+}
+
+// "<working path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3", ... when a file of
+// that name (or its journal) is there already.
+std::string asideName(const std::string& workingPath) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = workingPath + ".damaged-" + stamp;
+  auto taken = [](const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) return true;
+    for (const char* suffix : journalSuffixes) {
+      if (std::filesystem::exists(name + suffix, error)) return true;
+    }
+    return false;
+  };
+  std::string name = base;
+  for (int number = 2; taken(name); ++number) name = base + "-" + std::to_string(number);
+  return name;
+}
+
+// SQLite's check of the file: "" when it is sound, else what is wrong.
+// `checked` is false when the file could not be checked at all.
+std::string damageOf(const std::string& workingPath, bool* checked) {
+  sqlite3* handle = nullptr;
+  // Read-write, so that a journal left by a killed writer is rolled back
+  // rather than taken for damage.
+  int result = sqlite3_open_v2(workingPath.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  std::vector<std::string> answer;
+  std::string message;
+  if (result == SQLITE_OK) {
+    char* error = nullptr;
+    result = sqlite3_exec(handle, "PRAGMA quick_check;", PuzzleDatabase::readRowsCallback, &answer,
+                          &error);
+    if (error != nullptr) message = error;
+    sqlite3_free(error);
+  }
+  if (message.empty()) message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+  sqlite3_close(handle);
+
+  const int primaryResult = result & 0xFF;
+  *checked = true;
+  if (primaryResult == SQLITE_NOTADB || primaryResult == SQLITE_CORRUPT) return message;
+  if (result != SQLITE_OK) {
+    *checked = false;
+    return message;
+  }
+  if (answer.size() == 1 && answer[0] == "ok") return "";
+  return answer.empty() ? "the check gave no answer" : answer[0];
+}
+
 }  // namespace
 
 std::string PuzzleDatabase::workingFilePath() { return platform::documentsPath(fileName); }
@@ -120,6 +226,7 @@ std::string PuzzleDatabase::templateFilePath() {
 
 void PuzzleDatabase::copyTemplateIfMissing(const std::string& templatePath,
                                            const std::string& workingPath) {
+  removeStaleTemporaryCopies(workingPath);
   std::error_code error;
   if (std::filesystem::exists(workingPath, error)) return;
   if (templatePath.empty()) {
@@ -138,6 +245,41 @@ void PuzzleDatabase::copyTemplateIfMissing(const std::string& templatePath,
   }
 }
 
+bool PuzzleDatabase::setAsideIfDamaged(const std::string& workingPath) {
+  std::error_code error;
+  if (!std::filesystem::exists(workingPath, error)) return false;
+  bool checked = false;
+  const std::string damage = damageOf(workingPath, &checked);
+  if (!checked) {
+    platform::logLine("cannot check the database %s: %s", workingPath.c_str(), damage.c_str());
+    return false;
+  }
+  if (damage.empty()) return false;
+
+  const std::string aside = asideName(workingPath);
+  // The journals go first: one left beside the template copy would be rolled
+  // back into it.
+  for (const char* suffix : journalSuffixes) {
+    const std::string journal = workingPath + suffix;
+    if (!std::filesystem::exists(journal, error)) continue;
+    std::filesystem::rename(journal, aside + suffix, error);
+    if (error) {
+      platform::logLine("the database %s is damaged (%s) and cannot be set aside: %s",
+                        workingPath.c_str(), damage.c_str(), error.message().c_str());
+      return false;
+    }
+  }
+  std::filesystem::rename(workingPath, aside, error);
+  if (error) {
+    platform::logLine("the database %s is damaged (%s) and cannot be set aside: %s",
+                      workingPath.c_str(), damage.c_str(), error.message().c_str());
+    return false;
+  }
+  platform::logLine("the database %s is damaged (%s): set aside as %s", workingPath.c_str(),
+                    damage.c_str(), aside.c_str());
+  return true;
+}
+
 int PuzzleDatabase::readRowsCallback(void* context, int columnCount, char** values,
                                      char** /*columnNames*/) {
   auto* rows = static_cast<std::vector<std::string>*>(context);
@@ -148,12 +290,14 @@ int PuzzleDatabase::readRowsCallback(void* context, int columnCount, char** valu
 }
 
 std::vector<std::string> PuzzleDatabase::readResumeRows() {
-  return readRows(resumeQuery, resumeRowFields, {{1, 81}, {2, 729}, {3, 81}});
+  return readRows(
+      "resume query", resumeQuery, ResumeRow::count,
+      {{ResumeRow::currentCells, 81}, {ResumeRow::pencilMarks, 729}, {ResumeRow::fixedCells, 81}});
 }
 
 void PuzzleDatabase::clearCurrentPuzzle() {
   Connection connection;
-  if (connection.opened()) connection.execute("DELETE FROM CurrentPuzzle;");
+  if (connection.opened()) connection.execute("game clear", "DELETE FROM CurrentPuzzle;");
 }
 
 int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::string& dateAdded,
@@ -166,11 +310,16 @@ int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::
       "capturedFromPhoto) VALUES ('%q','%q',%d,%d,%d,%d);",
       fixedCells.c_str(), dateAdded.c_str(), score, difficulty, bestTime,
       capturedFromPhoto ? 1 : 0);
-  if (!connection.execute(insert.text())) return -1;
+  if (!connection.execute("library insert", insert.text())) return -1;
   const int uniqueId = lastRowIdAsInt(connection.handle());
   if (!tag.empty()) {
-    connection.updateWithTextAndInteger("UPDATE StoredPuzzles SET tag=? WHERE uniqueId=?;", tag,
-                                        uniqueId);
+    connection.runPrepared(
+        "tag update", "UPDATE StoredPuzzles SET tag=? WHERE uniqueId=?;",
+        [&](sqlite3_stmt* update) {
+          const int result = sqlite3_bind_text(update, 1, tag.c_str(), static_cast<int>(tag.size()),
+                                               SQLITE_TRANSIENT);
+          return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
+        });
   }
   return uniqueId;
 }
@@ -178,8 +327,12 @@ int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::
 void PuzzleDatabase::updateBestTime(int uniqueId, int bestTime) {
   Connection connection;
   if (!connection.opened()) return;
-  connection.updateWithIntegers("UPDATE StoredPuzzles SET bestTime=? WHERE uniqueId=?;", bestTime,
-                                uniqueId);
+  connection.runPrepared(
+      "best-time update", "UPDATE StoredPuzzles SET bestTime=? WHERE uniqueId=?;",
+      [&](sqlite3_stmt* update) {
+        const int result = sqlite3_bind_int(update, 1, bestTime);
+        return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
+      });
 }
 
 void PuzzleDatabase::saveCurrentPuzzle(int storedPuzzleId, const std::string& currentCells,
@@ -188,12 +341,23 @@ void PuzzleDatabase::saveCurrentPuzzle(int storedPuzzleId, const std::string& cu
                                        int hintsUsed) {
   Connection connection;
   if (!connection.opened()) return;
-  Statement save(
-      "INSERT INTO CurrentPuzzle (storedPuzzleId, currentCells, pencilMarks, lastPlayed, "
-      "timePlayedSoFar, hintsUsed) VALUES (%d,'%q','%q','%q',%d,%d);",
-      storedPuzzleId, currentCells.c_str(), pencilMarks.c_str(), lastPlayed.c_str(),
-      timePlayedSoFar, hintsUsed);
-  connection.execute(save.text());
+  Statement save(gameSave, storedPuzzleId, currentCells.c_str(), pencilMarks.c_str(),
+                 lastPlayed.c_str(), timePlayedSoFar, hintsUsed);
+  connection.execute("game save", save.text());
+}
+
+bool PuzzleDatabase::replaceCurrentPuzzle(int storedPuzzleId, const std::string& currentCells,
+                                          const std::string& pencilMarks,
+                                          const std::string& lastPlayed, int timePlayedSoFar,
+                                          int hintsUsed) {
+  Connection connection;
+  if (!connection.opened()) return false;
+  Statement save(gameSave, storedPuzzleId, currentCells.c_str(), pencilMarks.c_str(),
+                 lastPlayed.c_str(), timePlayedSoFar, hintsUsed);
+  return connection.inTransaction("game replace", [&] {
+    return connection.execute("game clear", "DELETE FROM CurrentPuzzle;") &&
+           connection.execute("game save", save.text());
+  });
 }
 
 std::vector<std::string> PuzzleDatabase::readLibrary(int difficulty) {
@@ -201,34 +365,47 @@ std::vector<std::string> PuzzleDatabase::readLibrary(int difficulty) {
       "SELECT uniqueId, tag, fixedCells, dateAdded, score, difficulty, bestTime, numTimesSolved, "
       "capturedFromPhoto FROM StoredPuzzles WHERE difficulty=%d ORDER BY uniqueId DESC;",
       difficulty);
-  return readRows(query.text(), libraryRowFields, {{2, 81}});
+  return readRows("library query", query.text(), LibraryRow::count, {{LibraryRow::fixedCells, 81}});
 }
 
-void PuzzleDatabase::deleteFromLibrary(int uniqueId) {
+bool PuzzleDatabase::deleteFromLibrary(int uniqueId) {
   Connection connection;
-  if (!connection.opened()) return;
+  if (!connection.opened()) return false;
   Statement remove("DELETE FROM StoredPuzzles WHERE uniqueId=%d;", uniqueId);
-  connection.execute(remove.text());
+  return connection.execute("library delete", remove.text());
 }
 
 std::vector<std::string> PuzzleDatabase::readCache() {
-  return readRows("SELECT uniqueId, fixedCells, score FROM PuzzleCache", cacheRowFields, {{1, 81}});
+  return readRows("cache load query", cacheLoadQuery, CacheRow::count,
+                  {{CacheRow::fixedCells, 81}});
+}
+
+std::vector<std::string> PuzzleDatabase::readAllCacheRows(const std::string& databasePath) {
+  Connection connection(databasePath);
+  return readAllRows(connection, "cache load query", cacheLoadQuery);
 }
 
 int PuzzleDatabase::insertIntoCache(const std::string& fixedCells, int score, int difficulty) {
-  Connection connection;
+  return insertIntoCache(workingFilePath(), fixedCells, score, difficulty);
+}
+
+int PuzzleDatabase::insertIntoCache(const std::string& databasePath, const std::string& fixedCells,
+                                    int score, int difficulty) {
+  Connection connection(databasePath);
   if (!connection.opened()) return -1;
   Statement insert("INSERT INTO PuzzleCache (fixedCells, score, difficulty) VALUES ('%q', %d, %d);",
                    fixedCells.c_str(), score, difficulty);
-  if (!connection.execute(insert.text())) return -1;
+  if (!connection.execute("cache insert", insert.text())) return -1;
   return lastRowIdAsInt(connection.handle());
 }
 
-void PuzzleDatabase::deleteFromCache(int uniqueId) {
-  Connection connection;
+void PuzzleDatabase::deleteFromCache(int uniqueId) { deleteFromCache(workingFilePath(), uniqueId); }
+
+void PuzzleDatabase::deleteFromCache(const std::string& databasePath, int uniqueId) {
+  Connection connection(databasePath);
   if (!connection.opened()) return;
   Statement remove("DELETE FROM PuzzleCache WHERE uniqueId=%d;", uniqueId);
-  connection.execute(remove.text());
+  connection.execute("cache delete", remove.text());
 }
 
 bool PuzzleDatabase::isCellText(const std::string& text, size_t length) {

@@ -3,25 +3,64 @@
 // (StoredPuzzles), the game in progress (CurrentPuzzle) and the puzzle cache's
 // stock (PuzzleCache). Every operation opens its own connection, runs its
 // statements and closes it again; a failed open skips the statements, and a
-// failed statement is ignored.
+// failed statement is logged with SQLite's message and otherwise ignored.
 //
 // Queries deliver their rows as one flat list of strings, column after column
-// and row after row, a NULL column as "". Rows whose cell texts are not 81
-// (or, for pencil marks, 729) characters of "0".."9" are left out.
+// and row after row, a NULL column as "": field f of row r of a query whose
+// rows have the columns of Row stands at r * Row::count + f. Rows whose cell
+// texts are not 81 (or, for pencil marks, 729) characters of "0".."9" are
+// left out.
 #include <string>
 #include <vector>
 
 struct sqlite3;
 
+// The columns of a resume row (readResumeRows), in query order.
+struct ResumeRow {
+  enum Column : int {
+    storedPuzzleId,
+    currentCells,
+    pencilMarks,
+    fixedCells,
+    timePlayedSoFar,
+    hintsUsed,
+    score,
+    bestTime,
+    count
+  };
+};
+
+// The columns of a library row (readLibrary), in query order.
+struct LibraryRow {
+  enum Column : int {
+    uniqueId,
+    tag,
+    fixedCells,
+    dateAdded,
+    score,
+    difficulty,
+    bestTime,
+    numTimesSolved,
+    capturedFromPhoto,
+    count
+  };
+};
+
+// The columns of a cache row (readCache), in query order.
+struct CacheRow {
+  enum Column : int { uniqueId, fixedCells, score, count };
+};
+
 class PuzzleDatabase {
  public:
   PuzzleDatabase() = delete;
 
+  // The row shapes, also as PuzzleDatabase::ResumeRow and so on.
+  using ResumeRow = ::ResumeRow;
+  using LibraryRow = ::LibraryRow;
+  using CacheRow = ::CacheRow;
+
   static constexpr const char* fileName = "StoredPuzzles.db";
-  // Strings per row of the queries below.
-  static constexpr int resumeRowFields = 8;
-  static constexpr int libraryRowFields = 9;
-  static constexpr int cacheRowFields = 3;
 
   // The working file in the documents folder, and the template in the
   // resource folder ("" when the resource folder lacks it).
@@ -30,18 +69,26 @@ class PuzzleDatabase {
 
   // Copies the template to the working path unless a file is there. The copy
   // goes to a temporary name first and is renamed, so a failed copy leaves no
-  // file behind. A failure is logged and otherwise ignored.
+  // file behind; temporary copies left by an earlier run that was killed
+  // while copying are removed first. A failure is logged and otherwise
+  // ignored.
   static void copyTemplateIfMissing(const std::string& templatePath,
                                     const std::string& workingPath);
+
+  // Checks the working file (a launch does this before any other connection
+  // exists). A file that SQLite reports as not a database or malformed is
+  // logged and renamed to "<name>.damaged-YYYYMMDD-HHMMSS" with its journal
+  // files, never deleted, so that the template copy can take its place.
+  // Answers whether the file was set aside.
+  static bool setAsideIfDamaged(const std::string& workingPath);
 
   // The row callback of every query: appends each column of the row to the
   // std::vector<std::string> behind `context`.
   static int readRowsCallback(void* context, int columnCount, char** values, char** columnNames);
 
-  // The saved game joined to its library row, eight strings per row:
-  // storedPuzzleId, currentCells, pencilMarks, fixedCells, timePlayedSoFar,
-  // hintsUsed, score, bestTime. Readers use the first row. Both resume roads
-  // (launch and new-game screen) run this same query.
+  // The saved game joined to its library row (ResumeRow columns). Readers use
+  // the first row. Both resume roads (launch and new-game screen) run this
+  // same query.
   static std::vector<std::string> readResumeRows();
 
   // Empties CurrentPuzzle.
@@ -59,17 +106,29 @@ class PuzzleDatabase {
                                 const std::string& pencilMarks, const std::string& lastPlayed,
                                 int timePlayedSoFar, int hintsUsed);
 
-  // The library rows of one difficulty, newest first, nine strings per row:
-  // uniqueId, tag, fixedCells, dateAdded, score, difficulty, bestTime,
-  // numTimesSolved, capturedFromPhoto.
-  static std::vector<std::string> readLibrary(int difficulty);
-  static void deleteFromLibrary(int uniqueId);
+  // Empties CurrentPuzzle and stores the game in progress in one transaction
+  // of one connection. False when it failed; the previous saved game is then
+  // still there.
+  static bool replaceCurrentPuzzle(int storedPuzzleId, const std::string& currentCells,
+                                   const std::string& pencilMarks, const std::string& lastPlayed,
+                                   int timePlayedSoFar, int hintsUsed);
 
-  // The cache's stock, three strings per row: uniqueId, fixedCells, score.
+  // The library rows of one difficulty, newest first (LibraryRow columns).
+  static std::vector<std::string> readLibrary(int difficulty);
+  // Answers whether the delete ran (whether or not the row was there).
+  static bool deleteFromLibrary(int uniqueId);
+
+  // The cache's stock (CacheRow columns).
   static std::vector<std::string> readCache();
   // Returns the new row's uniqueId, or -1 when the open or the insert failed.
   static int insertIntoCache(const std::string& fixedCells, int score, int difficulty);
   static void deleteFromCache(int uniqueId);
+  // The same on the database file at `databasePath`; readAllCacheRows keeps
+  // damaged rows, for the cache to remove.
+  static std::vector<std::string> readAllCacheRows(const std::string& databasePath);
+  static int insertIntoCache(const std::string& databasePath, const std::string& fixedCells,
+                             int score, int difficulty);
+  static void deleteFromCache(const std::string& databasePath, int uniqueId);
 
   // Whether `text` is `length` characters of "0".."9".
   static bool isCellText(const std::string& text, size_t length);

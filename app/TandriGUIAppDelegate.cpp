@@ -84,11 +84,11 @@ void TandriGUIAppDelegate::applicationDidFinishLaunching(platform::Application& 
 
 void TandriGUIAppDelegate::resumeInterruptedGame() {
   currentPuzzleFields_ = PuzzleDatabase::readResumeRows();
-  if (currentPuzzleFields_.size() >= PuzzleDatabase::resumeRowFields) {
+  if (currentPuzzleFields_.size() >= ResumeRow::count) {
     if (!resumedGameMaker()) {
       platform::logLine("the game screen is not built yet: the saved game stays saved");
     } else {
-      const std::string& fixedCells = currentPuzzleFields_[3];
+      const std::string& fixedCells = currentPuzzleFields_[ResumeRow::fixedCells];
       uncheckedPuzzle_->setCellsRemaining(81);
       uncheckedPuzzle_->setInUse(true);
       for (int row = 0; row < 9; ++row) {
@@ -102,7 +102,7 @@ void TandriGUIAppDelegate::resumeInterruptedGame() {
       std::shared_ptr<platform::ViewController> screen = resumedGameMaker()(currentPuzzleFields_);
       auto* game = dynamic_cast<InterruptibleGame*>(screen.get());
       if (game != nullptr) {
-        game->setBestTime(std::atoi(currentPuzzleFields_[7].c_str()));
+        game->setBestTime(std::atoi(currentPuzzleFields_[ResumeRow::bestTime].c_str()));
         navigationController_->pushViewController(screen, false);
         uncheckedPuzzle_->setInUse(false);
         game->setPaused(true, false);
@@ -139,8 +139,10 @@ void TandriGUIAppDelegate::applicationWillTerminate(platform::Application& /*app
 }
 
 void TandriGUIAppDelegate::copyDBToDocuments() {
-  PuzzleDatabase::copyTemplateIfMissing(PuzzleDatabase::templateFilePath(),
-                                        PuzzleDatabase::workingFilePath());
+  const std::string workingPath = PuzzleDatabase::workingFilePath();
+  // A damaged file is set aside so that the template takes its place.
+  PuzzleDatabase::setAsideIfDamaged(workingPath);
+  PuzzleDatabase::copyTemplateIfMissing(PuzzleDatabase::templateFilePath(), workingPath);
 }
 
 void TandriGUIAppDelegate::setWindow(std::unique_ptr<platform::Window> window) {

@@ -7,6 +7,7 @@
 
 #include "app/PuzzleDatabase.h"
 #include "app/UserSettings.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/Device.h"
@@ -110,10 +111,18 @@ std::string Utils::escapeForURL(const std::string& text) {
 }
 
 int Utils::openDB(sqlite3** database) {
+  return openDBAtPath(PuzzleDatabase::workingFilePath(), database);
+}
+
+int Utils::openDBAtPath(const std::string& path, sqlite3** database) {
   // Never creates the file: an empty database made here would pass for the
   // template copy at every later launch.
-  const int result = sqlite3_open_v2(PuzzleDatabase::workingFilePath().c_str(), database,
-                                     SQLITE_OPEN_READWRITE, nullptr);
-  if (result == SQLITE_OK) sqlite3_busy_timeout(*database, busyTimeoutMilliseconds);
+  const int result = sqlite3_open_v2(path.c_str(), database, SQLITE_OPEN_READWRITE, nullptr);
+  if (result == SQLITE_OK) {
+    sqlite3_busy_timeout(*database, busyTimeoutMilliseconds);
+  } else {
+    platform::logLine("cannot open the database %s: %s", path.c_str(),
+                      *database != nullptr ? sqlite3_errmsg(*database) : sqlite3_errstr(result));
+  }
   return result;
 }

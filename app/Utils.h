@@ -42,7 +42,10 @@ class Utils {
   static std::string escapeForURL(const std::string& text);
 
   // Opens the working database file (never creating it: a missing file fails
-  // until the template is copied) and returns SQLite's result code. *database is set even when the
-  // open fails, and the caller closes it either way.
+  // until the template is copied) and returns SQLite's result code; a failed
+  // open is logged. *database is set even when the open fails, and the caller
+  // closes it either way.
   static int openDB(sqlite3** database);
+  // openDB on the database file at `path`.
+  static int openDBAtPath(const std::string& path, sqlite3** database);
 };

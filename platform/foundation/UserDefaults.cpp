@@ -119,22 +119,50 @@ void UserDefaults::setString(const std::string& value, const std::string& key) {
 void UserDefaults::store(const std::string& key, const DefaultsValue& value) {
   std::lock_guard<std::mutex> guard(mutex);
   settings->setValue(QString::fromStdString(key), QString::fromStdString(toText(value)));
-  settings->sync();
-  if (settings->status() != QSettings::NoError) {
-    logLine("cannot write the settings file %s", settings->fileName().toUtf8().constData());
-  }
+  writeFile();
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
   std::lock_guard<std::mutex> guard(mutex);
   settings->remove(QString::fromStdString(key));
-  settings->sync();
+  writeFile();
 }
 
 bool UserDefaults::synchronize() {
   std::lock_guard<std::mutex> guard(mutex);
   settings->sync();
-  return settings->status() == QSettings::NoError;
+  // A format error is the first read's; with nothing changed since, nothing
+  // was written and nothing failed.
+  return settings->status() != QSettings::AccessError;
+}
+
+bool UserDefaults::writeFile() {
+  settings->sync();
+  const QByteArray fileName = settings->fileName().toUtf8();
+  switch (settings->status()) {
+    case QSettings::NoError:
+      return true;
+    case QSettings::AccessError:
+      logLine("cannot write the settings file %s", fileName.constData());
+      return false;
+    case QSettings::FormatError:
+      break;
+  }
+  // QSettings keeps the format error of its first read even after it has
+  // rewritten the file; a fresh read of the file tells whether the rewrite
+  // took. Until one does, the values stay in memory.
+  auto reread = std::make_unique<QSettings>(settings->fileName(), QSettings::IniFormat);
+  if (reread->status() != QSettings::NoError) {
+    logLine("cannot write the settings file %s, which could not be read in full",
+            fileName.constData());
+    return false;
+  }
+  logLine(
+      "the settings file %s could not be read in full: rewrote it with the values that could be "
+      "read and the new ones",
+      fileName.constData());
+  settings = std::move(reread);
+  return true;
 }
 
 std::string UserDefaults::filePath() const {

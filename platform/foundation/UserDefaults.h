@@ -56,6 +56,9 @@ class UserDefaults {
 
  private:
   void store(const std::string& key, const DefaultsValue& value);
+  // Writes the changes just made and logs what became of the file; false
+  // when it could not be written. Called with the mutex held.
+  bool writeFile();
 
   mutable std::mutex mutex;
   std::unique_ptr<QSettings> settings;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,10 +254,54 @@ TEST_F(AppDelegateTest, LaunchWithoutASavedGameShowsTheRootAndClearsTheFlag) {
     EXPECT_FALSE(madeScreen) << c.what;
     EXPECT_EQ(delegate.navigationController()->viewControllers().size(), 1u) << c.what;
     EXPECT_FALSE(defaults()->boolForKey(settings::resumeInPuzzleScreen)) << c.what;
-    EXPECT_EQ(PuzzleDatabase::readResumeRows().size(), c.savedGame ? 8u : 0u)
+    EXPECT_EQ(PuzzleDatabase::readResumeRows().size(), c.savedGame ? size_t{ResumeRow::count} : 0)
         << c.what << ": the saved game stays saved";
     application.reset();
     TandriGUIAppDelegate::setResumedGameMaker(nullptr);
+  }
+}
+
+TEST_F(AppDelegateTest, LaunchSetsADamagedFileAsideAndClearsAKilledCopy) {
+  struct Case {
+    const char* what;
+    const char* leftInDocuments;  // file name beside the working file
+    bool damagedWorkingFile;
+    const char* expectedLog;
+  };
+  const Case cases[] = {
+      {"a copy killed half-way", "StoredPuzzles.db.copying-4242", false,
+       "removed the stale temporary copy"},
+      {"a working file that is not a database", nullptr, true, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder / "documents");
+    std::filesystem::create_directories(folder / "documents");
+    if (c.leftInDocuments != nullptr)
+      std::ofstream(folder / "documents" / c.leftInDocuments) << "half a template";
+    if (c.damagedWorkingFile) std::ofstream(workingPath) << std::string(4096, 'x');
+    log.clear();
+    launch();
+
+    EXPECT_GT(PuzzleDatabase::insertIntoLibrary(givens, "2026-12-18 20:00:00 +0000", 100, 0, -1,
+                                                false, ""),
+              0)
+        << c.what << ": saves reach a working copy of the template";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "documents"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {PuzzleDatabase::fileName};
+    if (c.damagedWorkingFile) {
+      ASSERT_EQ(names.size(), 2u) << c.what;
+      EXPECT_NE(names[1].find(".damaged-"), std::string::npos) << names[1];
+      expected.push_back(names[1]);
+    }
+    EXPECT_EQ(names, expected) << c.what;
+    bool logged = false;
+    for (const std::string& line : log)
+      logged = logged || line.find(c.expectedLog) != std::string::npos;
+    EXPECT_TRUE(logged) << c.what;
+    application.reset();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,30 @@
 
 #include "TestFolders.h"
 #include "app/PuzzleDatabase.h"
+#include "platform/foundation/Log.h"
+
+// Collects the log lines written while it lives.
+class LogCapture {
+ public:
+  LogCapture()
+      : previous_(
+            platform::setLogSink([this](const std::string& text) { lines.push_back(text); })) {}
+  ~LogCapture() { platform::setLogSink(previous_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  // The lines that contain `text`.
+  size_t countContaining(const std::string& text) const {
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(),
+        [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  platform::LogSink previous_;
+};
 
 class DatabaseFixture : public ::testing::Test {
  protected:
@@ -66,6 +91,15 @@ class DatabaseFixture : public ::testing::Test {
     sqlite3_exec(database, sql.c_str(), PuzzleDatabase::readRowsCallback, &rows, nullptr);
     sqlite3_close(database);
     return rows;
+  }
+
+  // Files of the documents folder, by name.
+  std::vector<std::string> documentNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "documents"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::unique_ptr<TestFolders> folders;

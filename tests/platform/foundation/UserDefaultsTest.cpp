@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -64,6 +67,52 @@ TEST_F(UserDefaultsTest, theStandardDefaultsUseTheFileNamedByTheEnvironment) {
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("musicEnabled"));
   platform::UserDefaults::resetStandard();
   unsetenv("VELMORA_SETTINGS");
+}
+
+TEST_F(UserDefaultsTest, theLogSaysWhatBecameOfAFileThatCouldNotBeRead) {
+  struct Case {
+    const char* what;
+    bool fileIsAFolder;  // else a file with a line QSettings cannot parse
+    const char* expected;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"malformed file", false, "could not be read in full: rewrote it", true},
+      {"a folder in the way", true, "cannot write the settings file", false},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(QString::fromStdString(path()));
+    QDir(QString::fromStdString(path())).removeRecursively();
+    if (c.fileIsAFolder) {
+      ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path())));
+    } else {
+      QFile file(QString::fromStdString(path()));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("[General]\nsoundsEnabled=0\n=\n[unterminated section\nx=1\n");
+    }
+    std::vector<std::string> lines;
+    platform::LogSink previous =
+        platform::setLogSink([&lines](const std::string& text) { lines.push_back(text); });
+    {
+      platform::UserDefaults defaults(path());
+      defaults.setBool(true, "musicEnabled");
+      defaults.setBool(false, "timerEnabled");
+      EXPECT_TRUE(defaults.boolForKey("musicEnabled")) << c.what;
+      EXPECT_EQ(defaults.synchronize(), c.rewritten) << c.what;
+    }
+    platform::setLogSink(previous);
+
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_NE(lines[0].find(c.expected), std::string::npos) << c.what << ": " << lines[0];
+    if (c.rewritten) {
+      EXPECT_EQ(lines.size(), 1u) << c.what << ": the file reads cleanly after its rewrite";
+      EXPECT_EQ(lines[0].find("cannot write"), std::string::npos) << lines[0];
+      platform::UserDefaults reader(path());
+      EXPECT_FALSE(reader.boolForKey("soundsEnabled")) << "the readable value is kept";
+      EXPECT_TRUE(reader.boolForKey("musicEnabled"));
+      EXPECT_TRUE(reader.objectForKey("timerEnabled").has_value());
+    }
+  }
 }
 
 }  // namespace
