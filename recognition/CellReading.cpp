@@ -33,15 +33,15 @@ void normaliseBlock(cv::Mat& work, int row, int column) {
   }
 }
 
-bool cellShowsInk(const cv::Mat& work, int row, int column, int inkThreshold) {
+bool cellShowsInk(const cv::Mat& work, int row, int column) {
   const cv::Rect window(column * kCellSize + kInkMargin, row * kCellSize + kInkMargin,
                         kCellSize - 2 * kInkMargin, kCellSize - 2 * kInkMargin);
   double darkest = 0.0;
   cv::minMaxLoc(work(window), &darkest, nullptr);
-  return darkest < inkThreshold;
+  return darkest < kInkThreshold;
 }
 
-std::vector<CellImage> extractCells(const cv::Mat& rectified, int inkThreshold) {
+std::vector<CellImage> extractCells(const cv::Mat& rectified) {
   requireGrid(rectified);
   cv::Mat work = rectified.clone();
   std::vector<CellImage> cells;
@@ -54,7 +54,7 @@ std::vector<CellImage> extractCells(const cv::Mat& rectified, int inkThreshold) 
       cell.column = column;
       cell.pixels =
           work(cv::Rect(column * kCellSize, row * kCellSize, kCellSize, kCellSize)).clone();
-      cell.showsInk = cellShowsInk(work, row, column, inkThreshold);
+      cell.showsInk = cellShowsInk(work, row, column);
       cells.push_back(std::move(cell));
     }
   }

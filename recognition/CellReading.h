@@ -14,8 +14,15 @@ namespace recognition {
 constexpr int kGridCells = 9;
 constexpr int kCellSize = 55;
 constexpr int kGridSize = kGridCells * kCellSize;  // 495
-constexpr int kInkMargin = 10;      // ink window: the cell less 10 pixels on every side
-constexpr int kInkThreshold = 100;  // ink when the window's darkest value is below this
+constexpr int kInkMargin = 10;  // ink window: the cell less 10 pixels on every side
+// Ink when the window's darkest value is below this. The block's stretch takes
+// its black point from a grid line, so the darkest value of a faint printed
+// digit often lies between 100 and 160; blank cells that pass reach the
+// classifier, which answers "no digit" for paper. A fixed threshold rather than
+// one relative to the block's paper: it reads as many photos, sends fewer blank
+// cells to the classifier, matches the cells the weights were trained on, and a
+// constant block (stretched to black) still shows ink.
+constexpr int kInkThreshold = 160;
 
 // One cell as the classifier sees it.
 struct CellImage {
@@ -30,12 +37,11 @@ struct CellImage {
 void normaliseBlock(cv::Mat& work, int row, int column);
 
 // True when the darkest pixel of the cell's ink window is below the threshold.
-bool cellShowsInk(const cv::Mat& work, int row, int column, int inkThreshold = kInkThreshold);
+bool cellShowsInk(const cv::Mat& work, int row, int column);
 
 // The 81 cells in row-major order, cut from a normalised copy of the rectified grid
-// (495x495, one channel, 8 bits; not changed). The trainer and the benchmark may
-// ask for another ink threshold; the recognition job uses kInkThreshold.
-std::vector<CellImage> extractCells(const cv::Mat& rectified, int inkThreshold = kInkThreshold);
+// (495x495, one channel, 8 bits; not changed).
+std::vector<CellImage> extractCells(const cv::Mat& rectified);
 
 struct CellReadout {
   std::array<int, 81> values{};  // row-major; 0 for no digit, else 1..9

@@ -76,7 +76,7 @@ std::vector<cv::Point> dropNearlyStraightVertices(const std::vector<cv::Point>& 
 
 void GridFinder::drawConvexHullFrom(const std::vector<cv::Point>& points, cv::Mat& image) {
   std::vector<cv::Point> hull;
-  if (!points.empty()) cv::convexHull(points, hull, true);
+  if (!points.empty()) cv::convexHull(points, hull, /*clockwise=*/true);
   if (hull.empty()) return;
   cv::line(image, hull.back(), hull.front(), C_WHITE, 1, cv::LINE_8);
   for (size_t i = 0; i + 1 < hull.size(); ++i)
@@ -148,18 +148,27 @@ std::vector<cv::Point> GridFinder::reduceClosedBorder(const std::vector<cv::Poin
   return dropNearlyStraightVertices(vertices, epsilon);
 }
 
-std::deque<cv::Point2f> GridFinder::simplifyHull(cv::Mat& hull, cv::Mat& progress) {
-  const Borders borders = traceAllBorders(hull);
-  // No border at all (every outline pixel on the frame) means no vertices.
-  const std::vector<cv::Point> polygon =
-      borders.points.empty() ? std::vector<cv::Point>()
-                             : reduceClosedBorder(borders.points.front(), kHullTolerance);
+std::deque<cv::Point2f> GridFinder::simplifyHull(const cv::Mat& hull, cv::Mat& progress) {
+  // The border follower counts the frame as background, which would open an
+  // outline running along the photo's edge. Traced one pixel in from a blank
+  // frame, the outline stays closed: the border found last is its inner one,
+  // starting near the top corner and running clockwise.
+  CV_Assert(hull.type() == CV_8UC1);
+  cv::Mat framed = cv::Mat::zeros(hull.rows + 2, hull.cols + 2, CV_8UC1);
+  hull.copyTo(framed(cv::Rect(1, 1, hull.cols, hull.rows)));
+  Borders borders = traceAllBorders(framed);
+  std::vector<cv::Point> polygon;
+  if (!borders.points.empty()) {
+    std::vector<cv::Point>& border = borders.points.front();
+    for (cv::Point& point : border) point -= cv::Point(1, 1);
+    polygon = reduceClosedBorder(border, kHullTolerance);
+  }
 
   cv::Mat mask = cv::Mat::zeros(progress.size(), CV_8UC1);
   if (!polygon.empty()) {
     const std::vector<std::vector<cv::Point>> polygons = {polygon};
     cv::fillPoly(mask, polygons, cv::Scalar(255), cv::LINE_8);
-    cv::polylines(mask, polygons, true, cv::Scalar(255), 1, cv::LINE_8);
+    cv::polylines(mask, polygons, /*isClosed=*/true, cv::Scalar(255), 1, cv::LINE_8);
   }
   progress.setTo(cv::Scalar(0, 0, 0, 0), mask == 0);
   mask.release();

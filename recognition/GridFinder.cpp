@@ -104,7 +104,7 @@ bool GridFinder::search(const cv::Mat& input, cv::Mat& output) {
 void GridFinder::show(cv::Mat& image) {
   if (_invocation == nullptr) return;
   _invocation->setArgument(&image);
-  _invocation->invokeOnMainThread(true);
+  _invocation->invokeOnMainThread(/*waitUntilDone=*/true);
 }
 
 cv::Rect GridFinder::getRoiRectFromImage(const cv::Mat& image) {
@@ -217,7 +217,7 @@ bool GridFinder::drawGridComponentFrom(cv::Mat& binarised, cv::Mat& mask, cv::Ma
   }
   auto drawComponent = [&](cv::Mat& image, const cv::Scalar& colour) {
     cv::fillPoly(image, outlines, colour, cv::LINE_8);
-    cv::polylines(image, outlines, true, colour, 1, cv::LINE_8);
+    cv::polylines(image, outlines, /*isClosed=*/true, colour, 1, cv::LINE_8);
   };
   drawComponent(mask, C_WHITE);
   drawComponent(progress, cv::Scalar(255, 50, 50, 0));

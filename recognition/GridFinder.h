@@ -72,8 +72,8 @@ class GridFinder {
 
   // Corners and rectification.
   static void drawConvexHullFrom(const std::vector<cv::Point>& points, cv::Mat& image);
-  // Consumes the hull image; blacks out `progress` outside the corner polygon.
-  static std::deque<cv::Point2f> simplifyHull(cv::Mat& hull, cv::Mat& progress);
+  // Blacks out `progress` outside the corner polygon; the hull image is not changed.
+  static std::deque<cv::Point2f> simplifyHull(const cv::Mat& hull, cv::Mat& progress);
   // Douglas-Peucker reduction of a closed border, starting at a far point.
   static std::vector<cv::Point> reduceClosedBorder(const std::vector<cv::Point>& border,
                                                    double epsilon);

@@ -87,10 +87,10 @@ cv::Mat ImageUtils::getCVImageFromCGImage(const platform::Image& image) {
   return result;
 }
 
-platform::Image ImageUtils::getCGImageFromCVImage(const cv::Mat& image, bool usingBGR) {
+platform::Image ImageUtils::getCGImageFromCVImage(const cv::Mat& image, UsingBGR usingBGR) {
   if (image.type() != CV_8UC3 || image.empty()) return {};
   cv::Mat pixels;  // a new image when swapped: the caller's stays as it is
-  if (usingBGR) {
+  if (usingBGR == UsingBGR::Yes) {
     cv::cvtColor(image, pixels, cv::COLOR_BGR2RGB);
   } else {
     pixels = image;

@@ -20,9 +20,13 @@ class ImageUtils {
   // A new three-channel image of the platform image's stored size and pixels.
   static cv::Mat getCVImageFromCGImage(const platform::Image& image);
 
-  // A platform image over a copy of the pixels; usingBGR swaps blue and red
-  // first. Three-channel images only (a null image otherwise).
-  static platform::Image getCGImageFromCVImage(const cv::Mat& image, bool usingBGR);
+  // Whether an image's channels are blue, green, red (colour work images), so
+  // that the conversion swaps blue and red, or already in platform order.
+  enum class UsingBGR { No, Yes };
+
+  // A platform image over a copy of the pixels, blue and red swapped first with
+  // UsingBGR::Yes. Three-channel images only (a null image otherwise).
+  static platform::Image getCGImageFromCVImage(const cv::Mat& image, UsingBGR usingBGR);
 
   // A bitmap context on `imageData` (resized to width x height x 4 bytes) with the
   // image's stored size: a skipped byte, then red, green, blue; rows from the top.

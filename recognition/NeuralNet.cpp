@@ -7,16 +7,9 @@
 
 namespace recognition {
 
-int totalFeatureMaps = 50;
+int totalFeatureMaps = kLayer2Maps;
 
 namespace {
-
-constexpr int kLayer1Size = 11;
-constexpr int kLayer1Maps = 5;
-constexpr int kLayer2Size = 4;
-constexpr int kLayer2Kernels = 10;
-constexpr int kKernel = 5;
-constexpr int kHiddenUnits = 100;
 
 void hashFloats(std::uint64_t& hash, const float* values, int count) {
   for (int i = 0; i < count; ++i) {
@@ -35,21 +28,16 @@ WeightTables compiledInWeights() { return {w1, b1, w2, b2, w3, b3, w4, b4}; }
 
 std::uint64_t computeWeightsChecksum(const WeightTables& tables) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  hashFloats(hash, tables.w1, 125);
-  hashFloats(hash, tables.b1, 5);
-  hashFloats(hash, tables.w2, 250);
-  hashFloats(hash, tables.b2, 10);
-  hashFloats(hash, tables.w3, 80000);
-  hashFloats(hash, tables.b3, 100);
-  hashFloats(hash, tables.w4, 1000);
-  hashFloats(hash, tables.b4, 10);
+  const auto values = tables.inOrder();
+  for (size_t t = 0; t < kWeightTableSizes.size(); ++t)
+    hashFloats(hash, values[t], kWeightTableSizes[t].values);
   return hash;
 }
 
 NeuralNet::NeuralNet(const std::string& prefix) : NeuralNet(prefix, compiledInWeights()) {}
 
 NeuralNet::NeuralNet(const std::string& /*prefix*/, const WeightTables& tables) : weights(tables) {
-  totalFeatureMaps = 50;
+  totalFeatureMaps = kLayer2Maps;
   sigArray.resize(kTableSize);
   createSigArray();
 }
@@ -80,7 +68,7 @@ float NeuralNet::getSigmoid(float x) const {
 }
 
 int NeuralNet::runWithCVImage(const cv::Mat& cell) const {
-  Rows rows = Utils::CVImageRead(cell, kInputSize);
+  Rows rows = Utils::CVImageRead(cell, kInputSide);
   return runWithArray(rows);
 }
 
@@ -94,59 +82,67 @@ int NeuralNet::decide(const std::array<float, kOutputs>& outputs) {
   return best == kOutputs - 1 ? 0 : best + 1;
 }
 
-std::array<float, NeuralNet::kOutputs> NeuralNet::runNet(Rows& a) const {
+std::array<float, kOutputs> NeuralNet::runNet(Rows& a) const {
   for (auto& row : a) {
     for (float& value : row) value = static_cast<float>(1.175 - 1.275 * static_cast<double>(value));
   }
 
   // layer1[l][m][b]
-  std::vector<float> layer1(kLayer1Size * kLayer1Size * kLayer1Maps);
-  for (int l = 0; l < kLayer1Size; ++l) {
-    for (int m = 0; m < kLayer1Size; ++m) {
+  std::vector<float> layer1(kLayer1Side * kLayer1Side * kLayer1Maps);
+  for (int l = 0; l < kLayer1Side; ++l) {
+    for (int m = 0; m < kLayer1Side; ++m) {
       for (int b = 0; b < kLayer1Maps; ++b) {
         float sum = 0.0f;
-        for (int ky = 0; ky < kKernel; ++ky) {
-          for (int kx = 0; kx < kKernel; ++kx) {
-            sum += a[2 * l + ky][2 * m + kx] * weights.w1[(ky * kKernel + kx) * kLayer1Maps + b];
+        for (int ky = 0; ky < kKernelSide; ++ky) {
+          for (int kx = 0; kx < kKernelSide; ++kx) {
+            sum += a[kStride * l + ky][kStride * m + kx] *
+                   weights.w1[(ky * kKernelSide + kx) * kLayer1Maps + b];
           }
         }
-        layer1[(l * kLayer1Size + m) * kLayer1Maps + b] = getSigmoid(sum + weights.b1[b]);
+        layer1[(l * kLayer1Side + m) * kLayer1Maps + b] = getSigmoid(sum + weights.b1[b]);
       }
     }
   }
 
   // layer2[i][j][mm * 10 + k]
-  const int layer2Maps = kLayer1Maps * kLayer2Kernels;
-  std::vector<float> layer2(kLayer2Size * kLayer2Size * layer2Maps);
-  for (int i = 0; i < kLayer2Size; ++i) {
-    for (int j = 0; j < kLayer2Size; ++j) {
+  std::vector<float> layer2(kLayer2Values);
+  for (int i = 0; i < kLayer2Side; ++i) {
+    for (int j = 0; j < kLayer2Side; ++j) {
       for (int mm = 0; mm < kLayer1Maps; ++mm) {
         for (int k = 0; k < kLayer2Kernels; ++k) {
           float sum = 0.0f;
-          for (int ky = 0; ky < kKernel; ++ky) {
-            for (int kx = 0; kx < kKernel; ++kx) {
-              sum += layer1[((2 * i + ky) * kLayer1Size + 2 * j + kx) * kLayer1Maps + mm] *
-                     weights.w2[(ky * kKernel + kx) * kLayer2Kernels + k];
+          for (int ky = 0; ky < kKernelSide; ++ky) {
+            for (int kx = 0; kx < kKernelSide; ++kx) {
+              sum +=
+                  layer1[((kStride * i + ky) * kLayer1Side + kStride * j + kx) * kLayer1Maps + mm] *
+                  weights.w2[(ky * kKernelSide + kx) * kLayer2Kernels + k];
             }
           }
-          layer2[(i * kLayer2Size + j) * layer2Maps + mm * kLayer2Kernels + k] =
+          layer2[(i * kLayer2Side + j) * kLayer2Maps + mm * kLayer2Kernels + k] =
               getSigmoid(sum + weights.b2[k]);
         }
       }
     }
   }
 
+  // The hidden units in groups, each unit's sum added up in the same order as
+  // alone: the group's sums are independent, so they need not wait on each other.
+  constexpr int kUnitGroup = 10;
+  static_assert(kHiddenUnits % kUnitGroup == 0);
+  const int unitWeightCount = totalFeatureMaps * kLayer2MapValues;
   std::vector<float> layer3(kHiddenUnits);
-  const int cellsPerMap = kLayer2Size * kLayer2Size;
-  for (int u = 0; u < kHiddenUnits; ++u) {
-    const float* unitWeights = &weights.w3[u * totalFeatureMaps * cellsPerMap];
-    float sum = 0.0f;
+  for (int first = 0; first < kHiddenUnits; first += kUnitGroup) {
+    const float* groupWeights = &weights.w3[first * unitWeightCount];
+    float sums[kUnitGroup] = {};
     for (int map2 = 0; map2 < totalFeatureMaps; ++map2) {
-      for (int position = 0; position < cellsPerMap; ++position) {
-        sum += layer2[position * layer2Maps + map2] * unitWeights[map2 * cellsPerMap + position];
+      for (int position = 0; position < kLayer2MapValues; ++position) {
+        const float value = layer2[position * kLayer2Maps + map2];
+        const float* unitWeights = groupWeights + map2 * kLayer2MapValues + position;
+        for (int g = 0; g < kUnitGroup; ++g) sums[g] += value * unitWeights[g * unitWeightCount];
       }
     }
-    layer3[u] = getSigmoid(sum + weights.b3[u]);
+    for (int g = 0; g < kUnitGroup; ++g)
+      layer3[first + g] = getSigmoid(sums[g] + weights.b3[first + g]);
   }
 
   std::array<float, kOutputs> out{};

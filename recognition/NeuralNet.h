@@ -1,33 +1,29 @@
 #pragma once
-// The digit classifier: a small convolutional network with compiled-in weights.
-//
-// Shapes (single precision throughout):
-//   input 25x25 -> layer 1: 5 maps 11x11 (5x5 kernels, stride 2)
-//               -> layer 2: 50 maps 4x4, map = layer-1 map * 10 + kernel
-//                  (10 kernels, 5x5, stride 2, each applied to each layer-1 map)
-//               -> layer 3: 100 units over the 50 * 16 layer-2 values
-//               -> output: 10 values; 0..8 are the digits 1..9, 9 is "no digit".
-// Every layer uses the same activation: tanh looked up in a 1001-entry table.
+// The digit classifier: a small convolutional network with compiled-in weights,
+// shaped as NeuralNetShape.h draws it. Every layer uses the same activation:
+// tanh looked up in a 1001-entry table.
 #include <array>
 #include <cstdint>
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
+#include "recognition/NeuralNetShape.h"
+
 namespace recognition {
 
-// Number of second-layer maps; every initialiser sets it to 50.
+// Number of second-layer maps; every initialiser sets it to kLayer2Maps (50).
 extern int totalFeatureMaps;
 
 // Weight tables, row-major, last index fastest (defined in NeuralNetWeights.cpp).
-extern const float w1[125];    // [ky 0..4][kx 0..4][map 0..4]
-extern const float b1[5];      // [map]
-extern const float w2[250];    // [ky 0..4][kx 0..4][kernel 0..9]
-extern const float b2[10];     // [kernel]
-extern const float w3[80000];  // [unit 0..99][map2 0..49][y * 4 + x]
-extern const float b3[100];    // [unit]
-extern const float w4[1000];   // [output 0..9][unit 0..99]
-extern const float b4[10];     // [output]
+extern const float w1[kW1Values];  // [ky 0..4][kx 0..4][map 0..4]
+extern const float b1[kB1Values];  // [map]
+extern const float w2[kW2Values];  // [ky 0..4][kx 0..4][kernel 0..9]
+extern const float b2[kB2Values];  // [kernel]
+extern const float w3[kW3Values];  // [unit 0..99][map2 0..49][y * 4 + x]
+extern const float b3[kB3Values];  // [unit]
+extern const float w4[kW4Values];  // [output 0..9][unit 0..99]
+extern const float b4[kB4Values];  // [output]
 // FNV-1a 64 over the little-endian bytes of w1, b1, w2, b2, w3, b3, w4, b4.
 extern const std::uint64_t weightsChecksum;
 
@@ -41,14 +37,17 @@ struct WeightTables {
   const float* b3;
   const float* w4;
   const float* b4;
+
+  // In the order of kWeightTableSizes.
+  std::array<const float*, kWeightTableSizes.size()> inOrder() const {
+    return {w1, b1, w2, b2, w3, b3, w4, b4};
+  }
 };
 WeightTables compiledInWeights();
 std::uint64_t computeWeightsChecksum(const WeightTables& tables = compiledInWeights());
 
 class NeuralNet {
  public:
-  static constexpr int kInputSize = 25;
-  static constexpr int kOutputs = 10;
   static constexpr int kTableSize = 1001;
   using Rows = std::vector<std::vector<float>>;
 

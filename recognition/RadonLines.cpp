@@ -80,22 +80,28 @@ cv::Mat GridFinder::getRadonTransformOf(const cv::Mat& image) {
 }
 
 void GridFinder::getPeaksFrom(cv::Mat& radon) {
-  CV_Assert(radon.type() == CV_8UC1);
+  CV_Assert(radon.type() == CV_8UC1 && radon.cols == kAngles);
+  const int lastRow = radon.rows - 1;
   for (int y = 0; y < radon.rows; ++y) {
     unsigned char* row = radon.ptr<unsigned char>(y);
-    for (int x = 0; x < radon.cols; ++x) {
+    for (int x = 0; x < kAngles; ++x) {
       const int value = row[x];
       if (value < kPeakThreshold) {
         row[x] = 0;
         continue;
       }
+      // The angle axis is circular: (theta, rho) and (theta + 180, -rho) are
+      // one line, so a column reached across the wrap is read with its rows
+      // mirrored (rho changes sign; row r stands for -rho at lastRow - r).
       bool greaterNearby = false;
-      for (int wy = std::max(0, y - kPeakRadius);
-           wy <= std::min(radon.rows - 1, y + kPeakRadius) && !greaterNearby; ++wy) {
-        const unsigned char* window = radon.ptr<unsigned char>(wy);
-        for (int wx = std::max(0, x - kPeakRadius); wx <= std::min(radon.cols - 1, x + kPeakRadius);
-             ++wx) {
-          if (window[wx] > value) {
+      for (int dx = -kPeakRadius; dx <= kPeakRadius && !greaterNearby; ++dx) {
+        const int column = x + dx;
+        const bool wrapped = column < 0 || column >= kAngles;
+        const int readColumn = (column + kAngles) % kAngles;
+        for (int wy = std::max(0, y - kPeakRadius); wy <= std::min(lastRow, y + kPeakRadius);
+             ++wy) {
+          const int readRow = wrapped ? lastRow - wy : wy;
+          if (radon.ptr<unsigned char>(readRow)[readColumn] > value) {
             greaterNearby = true;
             break;
           }

@@ -4,12 +4,12 @@
 // pixels are taken as stored: in this folder they are upright whatever their
 // EXIF orientation says.
 //
-//   bench-recognition [--all] [FOLDER]   (default: the validation puzzles of
-//                                         the shared training photos)
+//   bench-recognition [FOLDER]   (default: the shared training photos; the
+//                                 figures are given for all of them and for
+//                                 the validation puzzles held out of training)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -26,14 +26,12 @@
 
 namespace {
 
-constexpr int kRepeats = 3;              // each photo's time is the median of its runs
-constexpr int kFaintInkThreshold = 160;  // a what-if figure beside the job's threshold
+constexpr int kRepeats = 3;  // each photo's time is the median of its runs
 
 struct Outcome {
   bool gridFound = false;
   int cellsRight = 0;
   int digitsWithoutInk = 0;  // digits the ink test hides from the classifier
-  int cellsRightAtFaintInk = 0;
   double milliseconds = 0.0;
 };
 
@@ -57,12 +55,6 @@ Outcome recognise(const platform::Image& photo, const std::array<int, 81>& digit
     for (const recognition::CellImage& cell : recognition::extractCells(rectified)) {
       outcome.digitsWithoutInk += !cell.showsInk && digits[cell.row * 9 + cell.column] != 0;
     }
-    const recognition::NeuralNet net("");
-    for (const recognition::CellImage& cell :
-         recognition::extractCells(rectified, kFaintInkThreshold)) {
-      const int value = cell.showsInk ? net.runWithCVImage(cell.pixels) : 0;
-      outcome.cellsRightAtFaintInk += value == digits[cell.row * 9 + cell.column];
-    }
   }
   return outcome;
 }
@@ -73,32 +65,51 @@ double median(std::vector<double> values) {
   return n == 0 ? 0.0 : n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+struct Totals {
+  int photos = 0, found = 0, cells = 0, cellsRight = 0, wholeGrids = 0, withoutInk = 0;
+  std::vector<double> times;
+
+  void add(const Outcome& outcome, double ms) {
+    ++photos;
+    times.push_back(ms);
+    if (!outcome.gridFound) return;
+    ++found;
+    cells += 81;
+    cellsRight += outcome.cellsRight;
+    wholeGrids += outcome.cellsRight == 81;
+    withoutInk += outcome.digitsWithoutInk;
+  }
+
+  void print(const char* title) const {
+    auto percent = [](int part, int whole) { return whole ? 100.0 * part / whole : 0.0; };
+    std::printf("\n%s: %d photos, grid found in %d (%.1f%%)\n", title, photos, found,
+                percent(found, photos));
+    std::printf("grids wholly right: %d of %d photos (%.1f%%), %d of %d found (%.1f%%)\n",
+                wholeGrids, photos, percent(wholeGrids, photos), wholeGrids, found,
+                percent(wholeGrids, found));
+    std::printf("cells right where the grid was found: %d of %d (%.2f%%)\n", cellsRight, cells,
+                percent(cellsRight, cells));
+    std::printf("of the wrong cells, digits that showed no ink: %d; the classifier's errors: %d\n",
+                withoutInk, cells - cellsRight - withoutInk);
+    std::printf("time per photo on one core: median %.1f ms, worst %.1f ms\n", median(times),
+                times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = VELMORA_SHARED_DATA "/photos/train";
-  bool all = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--all") == 0) {
-      all = true;
-    } else {
-      folder = argv[i];
-    }
-  }
+  const std::string folder = argc > 1 ? argv[1] : VELMORA_SHARED_DATA "/photos/train";
   if (!std::filesystem::is_directory(folder)) {
     std::printf("bench-recognition: skipped, no photo folder %s\n", folder.c_str());
     return 0;
   }
   cv::setNumThreads(1);
   platform::setLogSink([](const std::string&) {});  // the steps' log lines would drown the table
-  std::vector<training::PhotoRecord> records = training::loadPhotoSet(folder);
-  if (!all) {
-    std::erase_if(records, [](const training::PhotoRecord& record) { return !record.validation; });
-  }
+  const std::vector<training::PhotoRecord> records = training::loadPhotoSet(folder);
   std::printf("%-12s %5s %6s %6s %6s %9s\n", "photo", "grid", "cells", "whole", "no-ink", "ms");
-  int photos = 0, found = 0, cells = 0, cellsRight = 0, wholeGrids = 0, withoutInk = 0;
-  int faintRight = 0, faintWhole = 0;
-  std::vector<double> times;
+  Totals all;
+  Totals validation;
   for (const training::PhotoRecord& record : records) {
     std::string error;
     const platform::Image photo = platform::Image::fromFile(record.path, &error)
@@ -114,37 +125,13 @@ int main(int argc, char** argv) {
       runs.push_back(outcome.milliseconds);
     }
     const double ms = median(runs);
-    times.push_back(ms);
-    ++photos;
-    found += outcome.gridFound;
-    if (outcome.gridFound) {
-      cells += 81;
-      cellsRight += outcome.cellsRight;
-      wholeGrids += outcome.cellsRight == 81;
-      withoutInk += outcome.digitsWithoutInk;
-      faintRight += outcome.cellsRightAtFaintInk;
-      faintWhole += outcome.cellsRightAtFaintInk == 81;
-    }
+    all.add(outcome, ms);
+    if (record.validation) validation.add(outcome, ms);
     std::printf("%-12s %5s %3d/81 %6s %6d %9.1f\n", record.name.c_str(),
                 outcome.gridFound ? "yes" : "no", outcome.cellsRight,
                 outcome.cellsRight == 81 ? "yes" : "no", outcome.digitsWithoutInk, ms);
   }
-  std::printf("\n%s: %d photos, grid found in %d (%.1f%%)\n",
-              all ? "all photos" : "validation puzzles", photos, found,
-              photos ? 100.0 * found / photos : 0.0);
-  std::printf("cells right where the grid was found: %d of %d (%.2f%%)\n", cellsRight, cells,
-              cells ? 100.0 * cellsRight / cells : 0.0);
-  std::printf("of the wrong cells, digits that showed no ink: %d; the classifier's errors: %d\n",
-              withoutInk, cells - cellsRight - withoutInk);
-  std::printf("grids wholly right: %d of %d found (%.1f%%), %d of %d photos (%.1f%%)\n", wholeGrids,
-              found, found ? 100.0 * wholeGrids / found : 0.0, wholeGrids, photos,
-              photos ? 100.0 * wholeGrids / photos : 0.0);
-  std::printf(
-      "(with an ink threshold of %d in place of %d: %d of %d cells right (%.2f%%), %d grids wholly "
-      "right)\n",
-      kFaintInkThreshold, recognition::kInkThreshold, faintRight, cells,
-      cells ? 100.0 * faintRight / cells : 0.0, faintWhole);
-  std::printf("time per photo on one core: median %.1f ms, worst %.1f ms\n", median(times),
-              times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
+  all.print("all photos");
+  validation.print("validation puzzles (held out of training)");
   return 0;
 }

@@ -52,8 +52,8 @@ TEST(CellReadingInk, OnlyTheWindowCountsAndTheThresholdIsStrict) {
     int value;
     bool ink;
   } cases[] = {
-      {{27, 27}, 99, true}, {{27, 27}, 100, false}, {{10, 10}, 0, true}, {{44, 44}, 0, true},
-      {{9, 27}, 0, false},  {{27, 45}, 0, false},   {{0, 0}, 0, false},  {{54, 54}, 0, false},
+      {{27, 27}, 159, true}, {{27, 27}, 160, false}, {{10, 10}, 0, true}, {{44, 44}, 0, true},
+      {{9, 27}, 0, false},   {{27, 45}, 0, false},   {{0, 0}, 0, false},  {{54, 54}, 0, false},
   };
   for (const auto& c : cases) {
     cv::Mat work = paper();
@@ -62,18 +62,30 @@ TEST(CellReadingInk, OnlyTheWindowCountsAndTheThresholdIsStrict) {
   }
 }
 
+TEST(CellReadingExtraction, AFaintDigitBesideAGridLineShowsInk) {
+  // The grid line sets the block's black point; the digit's darkest 150 stretches
+  // to 153 against paper at 250.
+  cv::Mat grid = paper(250);
+  grid(cv::Rect(cellRect(2, 3).x, cellRect(2, 3).y, 3, kCellSize)).setTo(0);
+  grid(cv::Rect(cellRect(2, 3).x + 22, cellRect(2, 3).y + 15, 8, 25)).setTo(150);
+  const std::vector<CellImage> cells = extractCells(grid);
+  EXPECT_TRUE(cells[2 * 9 + 3].showsInk);
+  EXPECT_EQ(cells[2 * 9 + 3].pixels.at<unsigned char>(27, 25), 153);
+  EXPECT_FALSE(cells[3 * 9 + 3].showsInk);  // the paper below it
+}
+
 TEST(CellReadingExtraction, OddRowsUseTheBlockStretchedForTheRowAbove) {
   cv::Mat grid = paper(250);
-  // Block (0, 4) spans 100..250 once row 0 holds a 100; row 1's 150 then becomes 85: ink.
+  // Block (0, 4) spans 100..250 once row 0 holds a 100; row 1's 180 then becomes 136: ink.
   grid.at<unsigned char>(cellRect(0, 4).tl() + cv::Point(2, 2)) = 100;
-  grid.at<unsigned char>(cellRect(1, 4).tl() + cv::Point(27, 27)) = 150;
+  grid.at<unsigned char>(cellRect(1, 4).tl() + cv::Point(27, 27)) = 180;
   // A border-only mark (a grid line) shows no ink but reaches the classifier's image.
   grid(cv::Rect(cellRect(4, 6).x, cellRect(4, 6).y, 3, kCellSize)).setTo(0);
   const std::vector<CellImage> cells = extractCells(grid);
   ASSERT_EQ(cells.size(), 81u);
   const cv::Mat untouched = grid.clone();
   EXPECT_TRUE(cells[1 * 9 + 4].showsInk);
-  EXPECT_EQ(cells[1 * 9 + 4].pixels.at<unsigned char>(27, 27), 85);
+  EXPECT_EQ(cells[1 * 9 + 4].pixels.at<unsigned char>(27, 27), 136);
   EXPECT_FALSE(cells[0 * 9 + 4].showsInk);
   EXPECT_FALSE(cells[4 * 9 + 6].showsInk);
   EXPECT_EQ(cells[4 * 9 + 6].pixels.at<unsigned char>(10, 1), 0);

@@ -62,7 +62,8 @@ TEST(ClassifierNetwork, EachTableIsIndexedAsItsLayerReadsIt) {
   // One path through the net: input (9, 11) -> layer-1 map 2 at (4, 4) via kernel tap (1, 3)
   // -> layer-2 kernel 7 at tap (2, 0): map 2 * 10 + 7 = 27 at (1, 2), position 1 * 4 + 2
   // -> hidden unit 42 -> output 5 (the digit 6). Every other weight is 0.
-  std::vector<float> w1(125), b1(5), w2(250), b2(10), w3(80000), b3(100), w4(1000), b4(10);
+  std::vector<float> w1(kW1Values), b1(kB1Values), w2(kW2Values), b2(kB2Values), w3(kW3Values),
+      b3(kB3Values), w4(kW4Values), b4(kB4Values);
   w1[(1 * 5 + 3) * 5 + 2] = 1.0f;
   b1[2] = 0.25f;
   w2[(2 * 5 + 0) * 10 + 7] = 1.0f;

@@ -36,19 +36,16 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
   std::vector<float> gradient(kParameterCount, 0.0f);
   backward(parameters, activations, label, gradient.data());
 
-  const struct {
-    const char* table;
-    int offset;
-    int count;
-  } tables[] = {{"w1", kW1, 125},   {"b1", kB1, 5},   {"w2", kW2, 250},  {"b2", kB2, 10},
-                {"w3", kW3, 80000}, {"b3", kB3, 100}, {"w4", kW4, 1000}, {"b4", kB4, 10}};
   const float step = 1e-2f;
-  for (const auto& table : tables) {
+  for (size_t t = 0; t < recognition::kWeightTableSizes.size(); ++t) {
+    const char* name = recognition::kWeightTableSizes[t].name;
+    const int offset = recognition::weightTableOffset(static_cast<int>(t));
+    const int count = recognition::kWeightTableSizes[t].values;
     // The largest analytic gradients of each table, and a few at random.
     std::vector<int> checked;
     for (int pick = 0; pick < 4; ++pick) {
-      int best = table.offset;
-      for (int i = table.offset; i < table.offset + table.count; ++i) {
+      int best = offset;
+      for (int i = offset; i < offset + count; ++i) {
         if (std::find(checked.begin(), checked.end(), i) == checked.end() &&
             std::abs(gradient[i]) > std::abs(gradient[best])) {
           best = i;
@@ -56,8 +53,7 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
       }
       checked.push_back(best);
     }
-    for (int pick = 0; pick < 4; ++pick)
-      checked.push_back(table.offset + random.below(table.count));
+    for (int pick = 0; pick < 4; ++pick) checked.push_back(offset + random.below(count));
     for (int i : checked) {
       Parameters up = parameters, down = parameters;
       up[i] += step;
@@ -65,7 +61,7 @@ TEST(ClassifierTraining, BackwardPassMatchesFiniteDifferences) {
       const double numeric =
           (lossAt(up, values, label) - lossAt(down, values, label)) / (2.0 * step);
       EXPECT_NEAR(gradient[i], numeric, 2e-3 + 0.05 * std::abs(numeric))
-          << table.table << "[" << i - table.offset << "]";
+          << name << "[" << i - offset << "]";
     }
   }
 }

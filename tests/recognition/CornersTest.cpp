@@ -92,8 +92,6 @@ TEST(Corners, SmallOrDegenerateHullsGiveFewerThanFourCorners) {
   const Case cases[] = {
       {"within 100 pixels", lattice(200, 200, 70, 0.0), 1},
       {"a triangle", {{50, 50}, {350, 60}, {200, 350}, {200, 100}, {210, 120}}, 3},
-      // Every outline pixel on the image frame: no border at all.
-      {"on the frame", {{0, 0}, {399, 0}, {399, 399}, {0, 399}, {100, 100}}, 0},
   };
   for (const Case& c : cases) {
     cv::Mat progress;
@@ -109,9 +107,37 @@ TEST(Corners, SmallOrDegenerateHullsGiveFewerThanFourCorners) {
     EXPECT_EQ(lines, std::vector<std::string>({"Error! Grid hull not a quadrilateral!"})) << c.name;
     EXPECT_EQ(cv::countNonZero(output != 77), 0) << c.name;
   }
-  cv::Mat progress;
-  cornersOf({{0, 0}, {399, 0}, {399, 399}, {0, 399}, {100, 100}}, &progress);
-  EXPECT_EQ(cv::countNonZero(progress.reshape(1)), 0);
+}
+
+TEST(Corners, AnOutlineAlongTheImageFrameStaysClosed) {
+  // The frame is no background for the hull: its inner border still starts
+  // at the top left and runs clockwise.
+  struct Case {
+    const char* name;
+    std::vector<cv::Point> points;
+    std::deque<cv::Point2f> corners;
+  };
+  const Case cases[] = {
+      {"top edge on row 0",
+       {{60, 0}, {340, 0}, {340, 300}, {60, 300}, {200, 150}},
+       {{60, 1}, {339, 0}, {340, 299}, {61, 300}}},
+      {"left edge on column 0",
+       {{0, 50}, {300, 50}, {300, 350}, {0, 350}},
+       {{0, 51}, {299, 50}, {300, 349}, {1, 350}}},
+      {"the whole frame",
+       {{0, 0}, {399, 0}, {399, 399}, {0, 399}, {100, 100}},
+       {{0, 1}, {398, 0}, {399, 398}, {1, 399}}},
+  };
+  for (const Case& c : cases) {
+    cv::Mat progress;
+    const std::deque<cv::Point2f> corners = cornersOf(c.points, &progress);
+    ASSERT_EQ(corners.size(), 4u) << c.name;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_LE(cv::norm(corners[k] - c.corners[k]), 1.5) << c.name << " corner " << k;
+    }
+    // Inside the corners the picture is kept.
+    EXPECT_EQ(progress.at<cv::Vec3b>(200, 200), cv::Vec3b(10, 20, 30)) << c.name;
+  }
 }
 
 TEST(Corners, ProgressPictureIsBlackOutsideThePolygonOnly) {

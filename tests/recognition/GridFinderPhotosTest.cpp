@@ -47,9 +47,9 @@ TEST(GridFinderPhotos, FindsTheFourCornersOfMostPrintedGrids) {
   const double rate = static_cast<double>(detected) / photos.size();
   std::printf("grid detection: %d of %zu photos (%.1f%%), %d reported found\n", detected,
               photos.size(), 100.0 * rate, reported);
-  // 108 of 159 (67.9%) when this was written; the ground truth marks the
+  // 116 of 159 (73.0%) when this was written; the ground truth marks the
   // outer edge of the thick border, the finder the centre of its lines.
-  EXPECT_GE(rate, 0.65);
+  EXPECT_GE(rate, 0.70);
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ TEST(ImageUtilsDraw, PhotoIsStretchedOverTheWholeImage) {
 
 TEST(ImageUtilsConvert, BlueStaysBlueOnlyWithTheSwap) {
   const cv::Mat blue(8, 6, CV_8UC3, cv::Scalar(255, 0, 0));
-  const platform::Image swapped = ImageUtils::getCGImageFromCVImage(blue, true);
-  const platform::Image plain = ImageUtils::getCGImageFromCVImage(blue, false);
+  const platform::Image swapped =
+      ImageUtils::getCGImageFromCVImage(blue, ImageUtils::UsingBGR::Yes);
+  const platform::Image plain = ImageUtils::getCGImageFromCVImage(blue, ImageUtils::UsingBGR::No);
   ASSERT_FALSE(swapped.isNull());
   EXPECT_EQ(swapped.pixelWidth(), 6);
   EXPECT_EQ(swapped.pixelHeight(), 8);
@@ -102,7 +103,8 @@ TEST(ImageUtilsConvert, BlueStaysBlueOnlyWithTheSwap) {
             cv::Vec3b(255, 0, 0));  // shows blue
   EXPECT_EQ(ImageUtils::getCVImageFromCGImage(plain).at<cv::Vec3b>(3, 3),
             cv::Vec3b(0, 0, 255));  // shows red
-  EXPECT_TRUE(ImageUtils::getCGImageFromCVImage(cv::Mat(4, 4, CV_8UC1), true).isNull());
+  EXPECT_TRUE(ImageUtils::getCGImageFromCVImage(cv::Mat(4, 4, CV_8UC1), ImageUtils::UsingBGR::Yes)
+                  .isNull());
 }
 
 TEST(ImageUtilsConvert, PlatformImageKeepsItsSizeAndPixels) {

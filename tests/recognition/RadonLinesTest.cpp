@@ -94,7 +94,18 @@ TEST(Peaks, ThresholdWindowAndInPlaceScan) {
       {"greater within 4", {{10, 10, 100}, {14, 14, 101}}, {{14, 14, 101}}},
       {"greater 5 away", {{10, 10, 100}, {15, 10, 101}}, {{10, 10, 100}, {15, 10, 101}}},
       {"equal plateau", {{10, 10, 90}, {12, 11, 90}}, {{10, 10, 90}, {12, 11, 90}}},
-      {"image corner", {{0, 0, 80}, {179, 282, 75}, {3, 3, 79}}, {{0, 0, 80}, {179, 282, 75}}},
+      // At the top and bottom rows only the window's part inside the image counts.
+      {"top and bottom rows",
+       {{90, 0, 80}, {90, 282, 75}, {93, 3, 79}},
+       {{90, 0, 80}, {90, 282, 75}}},
+      // Angles wrap: (179, 282 - r) is the line of (0, r) with rho negated, so
+      // the window's columns across the wrap are read with their rows mirrored.
+      {"across the wrap", {{0, 60, 120}, {179, 222, 100}}, {{0, 60, 120}}},
+      {"across the wrap, stronger at 178", {{2, 60, 100}, {178, 224, 120}}, {{178, 224, 120}}},
+      {"corners across the wrap", {{0, 0, 80}, {179, 282, 75}, {3, 3, 79}}, {{0, 0, 80}}},
+      // Unmirrored the same rows are distant lines: both stay.
+      {"same row at 0 and 179", {{0, 60, 120}, {179, 60, 100}}, {{0, 60, 120}, {179, 60, 100}}},
+      {"same row at 1 and 178", {{178, 230, 100}, {1, 230, 120}}, {{178, 230, 100}, {1, 230, 120}}},
       // Row 14 is judged after row 10 was cleared by row 6: it survives.
       {"in place", {{10, 6, 160}, {10, 10, 150}, {10, 14, 140}}, {{10, 6, 160}, {10, 14, 140}}},
   };

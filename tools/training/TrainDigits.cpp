@@ -42,7 +42,6 @@ constexpr int kNoDigit = 9;
 constexpr int kBlackLabel = 7;  // digit 8
 constexpr int kHeldOutFamilyEvery = 6;
 constexpr int kRealVariants = 12;
-constexpr int kTrainingInkThreshold = 160;
 
 struct Sample {
   std::array<std::uint8_t, kInputValues> pixels;
@@ -77,12 +76,10 @@ void valuesOf(const Sample& sample, float* values) {
   for (int i = 0; i < kInputValues; ++i) values[i] = static_cast<float>(sample.pixels[i] * scale);
 }
 
-// The cells of a rectified grid that the job would classify, with their labels,
-// and the fainter ones it would classify at an ink threshold of up to
-// kTrainingInkThreshold: faint print then reads right, and faint paper "no digit".
+// The cells of a rectified grid that the job would classify, with their labels:
+// faint print as its digit, faint paper as "no digit".
 void addInkCells(const cv::Mat& rectified, const std::array<int, 81>& digits, Samples& out) {
-  for (const recognition::CellImage& cell :
-       recognition::extractCells(rectified, kTrainingInkThreshold)) {
+  for (const recognition::CellImage& cell : recognition::extractCells(rectified)) {
     if (cell.showsInk)
       out.push_back(sampleOf(cell.pixels, labelOf(digits[cell.row * 9 + cell.column])));
   }
@@ -281,7 +278,7 @@ void train(Parameters& parameters, const std::vector<const Sample*>& data, int e
 
 // Table-lookup accuracy of the classifier over samples.
 double lookupAccuracy(const Parameters& parameters, const Samples& samples,
-                      std::array<int, 10>* wrongByLabel) {
+                      std::array<int, kClasses>* wrongByLabel) {
   const recognition::NeuralNet net("", weightTables(parameters));
   std::vector<int> right(samples.size());
 #pragma omp parallel for num_threads(kThreads) schedule(static)
@@ -309,19 +306,20 @@ struct PhotoFigures {
   int digitsWithoutInk = 0;  // lost to the ink test whatever the classifier does
 };
 
-// The job's cell loop over the validation photos (at the job's ink threshold
-// unless another is asked for).
+enum class Grids { AlongTrueCorners, ByGridFinder };
+enum class Misses { Quiet, Listed };
+
+// The job's cell loop over the validation photos.
 PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPhoto>& photos,
-                          bool verbose, bool byGridFinder = false,
-                          int inkThreshold = recognition::kInkThreshold) {
+                          Misses misses, Grids grids = Grids::AlongTrueCorners) {
   const recognition::NeuralNet net("", weightTables(parameters));
   PhotoFigures figures;
   for (const RealPhoto& photo : photos) {
-    const cv::Mat& rectified = byGridFinder ? photo.found : photo.rectified;
+    const cv::Mat& rectified = grids == Grids::ByGridFinder ? photo.found : photo.rectified;
     if (rectified.empty()) continue;
     int right = 0;
     std::string errors;
-    for (const recognition::CellImage& cell : recognition::extractCells(rectified, inkThreshold)) {
+    for (const recognition::CellImage& cell : recognition::extractCells(rectified)) {
       const int c = cell.row * 9 + cell.column;
       const int value = cell.showsInk ? net.runWithCVImage(cell.pixels) : 0;
       figures.digitsWithoutInk += !cell.showsInk && photo.digits[c] != 0;
@@ -336,7 +334,7 @@ PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPh
     figures.cellsRight += right;
     figures.grids += 1;
     figures.gridsRight += right == 81;
-    if (verbose && right != 81)
+    if (misses == Misses::Listed && right != 81)
       std::printf("  %s: %d/81 right;%s\n", photo.name.c_str(), right, errors.c_str());
   }
   return figures;
@@ -345,8 +343,10 @@ PhotoFigures photoFigures(const Parameters& parameters, const std::vector<RealPh
 // Moves every bias up by half a table step, so that the lookup's rounding down
 // becomes rounding to the nearest step on average.
 Parameters withLookupShift(Parameters parameters) {
-  for (int offset : {kB1, kB2, kB3, kB4}) {
-    const int count = offset == kB1 ? 5 : offset == kB2 ? 10 : offset == kB3 ? 100 : 10;
+  using recognition::WeightTable;
+  for (WeightTable bias : {WeightTable::B1, WeightTable::B2, WeightTable::B3, WeightTable::B4}) {
+    const int offset = recognition::weightTableOffset(bias);
+    const int count = recognition::kWeightTableSizes[static_cast<int>(bias)].values;
     for (int i = 0; i < count; ++i) parameters[offset + i] += 0.005f;
   }
   return parameters;
@@ -380,7 +380,7 @@ int run(const Options& options) {
       syntheticSamples(heldOutFamilies, options.seed, 1u << 30, validationGrids);
   addBlackCells(static_cast<int>(synthetic.size() / 200), synthetic);
   addBlackCells(20, syntheticValidation);
-  std::array<int, 10> perLabel{};
+  std::array<int, kClasses> perLabel{};
   for (const Sample& s : synthetic) ++perLabel[s.label];
   std::printf(
       "synthetic: %zu training cells from %d grids, %zu validation cells from %d grids; per class:",
@@ -415,7 +415,8 @@ int run(const Options& options) {
               lookupAccuracy(withLookupShift(parameters), syntheticValidation, nullptr));
 
   if (haveReal && !real.training.empty()) {
-    const PhotoFigures before = photoFigures(withLookupShift(parameters), real.validation, false);
+    const PhotoFigures before =
+        photoFigures(withLookupShift(parameters), real.validation, Misses::Quiet);
     std::printf("before fine-tuning: real validation cells %.2f%%, grids %d/%d\n",
                 100.0 * before.cellsRight / before.cells, before.gridsRight, before.grids);
     std::vector<const Sample*> phase2;
@@ -430,7 +431,7 @@ int run(const Options& options) {
   }
 
   const Parameters shipped = withLookupShift(parameters);
-  std::array<int, 10> wrong{};
+  std::array<int, kClasses> wrong{};
   const double heldOut = lookupAccuracy(shipped, syntheticValidation, &wrong);
   std::printf(
       "held-out fonts: %.2f%% of %zu cells (lookup; %.2f%% without the bias shift); wrong per "
@@ -449,7 +450,7 @@ int run(const Options& options) {
   };
   char line[256];
   if (haveReal) {
-    const PhotoFigures figures = photoFigures(shipped, real.validation, true);
+    const PhotoFigures figures = photoFigures(shipped, real.validation, Misses::Listed);
     std::snprintf(line, sizeof line,
                   "Real: %zu training cells from %d photos (%zu puzzles); validation %d photos "
                   "(%zu puzzles).",
@@ -468,7 +469,8 @@ int run(const Options& options) {
         100.0 * figures.cellsRight / std::max(1, figures.cells), figures.cells, figures.gridsRight,
         figures.grids, figures.digitsWithoutInk);
     std::printf("with the grid finder's grids:\n");
-    const PhotoFigures found = photoFigures(shipped, real.validation, true, true);
+    const PhotoFigures found =
+        photoFigures(shipped, real.validation, Misses::Listed, Grids::ByGridFinder);
     std::printf(
         "real validation by the grid finder: grid found in %d of %zu, %.2f%% of %d cells right, %d "
         "grids wholly right; "
@@ -481,12 +483,6 @@ int run(const Options& options) {
                   found.grids, real.validation.size(),
                   100.0 * found.cellsRight / std::max(1, found.cells), found.gridsRight);
     header.push_back(line);
-    const PhotoFigures faint =
-        photoFigures(shipped, real.validation, false, true, kTrainingInkThreshold);
-    std::printf(
-        "the same at an ink threshold of %d: %.2f%% of cells right, %d grids wholly right\n",
-        kTrainingInkThreshold, 100.0 * faint.cellsRight / std::max(1, faint.cells),
-        faint.gridsRight);
   } else {
     std::snprintf(line, sizeof line,
                   "Accuracy (table lookup): held-out fonts %.2f%%; no real photos.", heldOut);

@@ -8,13 +8,16 @@ namespace training {
 
 namespace {
 
-constexpr int kL1Side = 11;
-constexpr int kL1Maps = 5;
-constexpr int kL2Side = 4;
-constexpr int kKernels = 10;
-constexpr int kL2Maps = kL1Maps * kKernels;
-constexpr int kL2Values = kL2Maps * kL2Side * kL2Side;
-constexpr int kUnits = 100;
+constexpr int kL1Side = recognition::kLayer1Side;
+constexpr int kL1Maps = recognition::kLayer1Maps;
+constexpr int kL1Values = kL1Side * kL1Side * kL1Maps;
+constexpr int kL2Side = recognition::kLayer2Side;
+constexpr int kL2MapValues = recognition::kLayer2MapValues;
+constexpr int kKernels = recognition::kLayer2Kernels;
+constexpr int kL2Values = recognition::kLayer2Values;
+constexpr int kUnits = recognition::kHiddenUnits;
+constexpr int kKernelSide = recognition::kKernelSide;
+constexpr int kStride = recognition::kStride;
 
 }  // namespace
 
@@ -32,10 +35,10 @@ Parameters initialParameters(std::uint64_t seed) {
     for (int i = 0; i < count; ++i)
       p[offset + i] = static_cast<float>(random.uniform(-limit, limit));
   };
-  fill(kW1, 125, 25);
-  fill(kW2, 250, 25);
-  fill(kW3, 80000, kL2Values);
-  fill(kW4, 1000, kUnits);
+  fill(kW1, recognition::kW1Values, recognition::kKernelValues);
+  fill(kW2, recognition::kW2Values, recognition::kKernelValues);
+  fill(kW3, recognition::kW3Values, kL2Values);
+  fill(kW4, recognition::kW4Values, kUnits);
   return p;
 }
 
@@ -49,10 +52,11 @@ void forward(const Parameters& p, const float* values, Activations& a) {
     for (int m = 0; m < kL1Side; ++m) {
       float sums[kL1Maps];
       for (int b = 0; b < kL1Maps; ++b) sums[b] = p[kB1 + b];
-      for (int ky = 0; ky < 5; ++ky) {
-        for (int kx = 0; kx < 5; ++kx) {
-          const float x = a.input[(2 * l + ky) * kInputSide + 2 * m + kx];
-          for (int b = 0; b < kL1Maps; ++b) sums[b] += x * w1[(ky * 5 + kx) * kL1Maps + b];
+      for (int ky = 0; ky < kKernelSide; ++ky) {
+        for (int kx = 0; kx < kKernelSide; ++kx) {
+          const float x = a.input[(kStride * l + ky) * kInputSide + kStride * m + kx];
+          for (int b = 0; b < kL1Maps; ++b)
+            sums[b] += x * w1[(ky * kKernelSide + kx) * kL1Maps + b];
         }
       }
       for (int b = 0; b < kL1Maps; ++b)
@@ -64,14 +68,16 @@ void forward(const Parameters& p, const float* values, Activations& a) {
       for (int mm = 0; mm < kL1Maps; ++mm) {
         float sums[kKernels];
         for (int k = 0; k < kKernels; ++k) sums[k] = p[kB2 + k];
-        for (int ky = 0; ky < 5; ++ky) {
-          for (int kx = 0; kx < 5; ++kx) {
-            const float x = a.layer1[((2 * i + ky) * kL1Side + 2 * j + kx) * kL1Maps + mm];
-            for (int k = 0; k < kKernels; ++k) sums[k] += x * w2[(ky * 5 + kx) * kKernels + k];
+        for (int ky = 0; ky < kKernelSide; ++ky) {
+          for (int kx = 0; kx < kKernelSide; ++kx) {
+            const float x =
+                a.layer1[((kStride * i + ky) * kL1Side + kStride * j + kx) * kL1Maps + mm];
+            for (int k = 0; k < kKernels; ++k)
+              sums[k] += x * w2[(ky * kKernelSide + kx) * kKernels + k];
           }
         }
         for (int k = 0; k < kKernels; ++k) {
-          a.layer2[(mm * kKernels + k) * 16 + i * kL2Side + j] = std::tanh(sums[k]);
+          a.layer2[(mm * kKernels + k) * kL2MapValues + i * kL2Side + j] = std::tanh(sums[k]);
         }
       }
     }
@@ -134,27 +140,27 @@ double backward(const Parameters& p, const Activations& a, int label, float* g) 
   }
   for (int f = 0; f < kL2Values; ++f) dz2[f] *= 1.0f - a.layer2[f] * a.layer2[f];
 
-  float dz1[11 * 11 * kL1Maps] = {};
+  float dz1[kL1Values] = {};
   const float* w2 = &p[kW2];
   float* gw2 = &g[kW2];
   for (int i = 0; i < kL2Side; ++i) {
     for (int j = 0; j < kL2Side; ++j) {
       for (int mm = 0; mm < kL1Maps; ++mm) {
         for (int k = 0; k < kKernels; ++k) {
-          const float d = dz2[(mm * kKernels + k) * 16 + i * kL2Side + j];
+          const float d = dz2[(mm * kKernels + k) * kL2MapValues + i * kL2Side + j];
           g[kB2 + k] += d;
-          for (int ky = 0; ky < 5; ++ky) {
-            for (int kx = 0; kx < 5; ++kx) {
-              const int at = ((2 * i + ky) * kL1Side + 2 * j + kx) * kL1Maps + mm;
-              gw2[(ky * 5 + kx) * kKernels + k] += d * a.layer1[at];
-              dz1[at] += d * w2[(ky * 5 + kx) * kKernels + k];
+          for (int ky = 0; ky < kKernelSide; ++ky) {
+            for (int kx = 0; kx < kKernelSide; ++kx) {
+              const int at = ((kStride * i + ky) * kL1Side + kStride * j + kx) * kL1Maps + mm;
+              gw2[(ky * kKernelSide + kx) * kKernels + k] += d * a.layer1[at];
+              dz1[at] += d * w2[(ky * kKernelSide + kx) * kKernels + k];
             }
           }
         }
       }
     }
   }
-  for (int i = 0; i < 11 * 11 * kL1Maps; ++i) dz1[i] *= 1.0f - a.layer1[i] * a.layer1[i];
+  for (int i = 0; i < kL1Values; ++i) dz1[i] *= 1.0f - a.layer1[i] * a.layer1[i];
 
   float* gw1 = &g[kW1];
   for (int l = 0; l < kL1Side; ++l) {
@@ -162,9 +168,10 @@ double backward(const Parameters& p, const Activations& a, int label, float* g) 
       for (int b = 0; b < kL1Maps; ++b) {
         const float d = dz1[(l * kL1Side + m) * kL1Maps + b];
         g[kB1 + b] += d;
-        for (int ky = 0; ky < 5; ++ky) {
-          for (int kx = 0; kx < 5; ++kx) {
-            gw1[(ky * 5 + kx) * kL1Maps + b] += d * a.input[(2 * l + ky) * kInputSide + 2 * m + kx];
+        for (int ky = 0; ky < kKernelSide; ++ky) {
+          for (int kx = 0; kx < kKernelSide; ++kx) {
+            gw1[(ky * kKernelSide + kx) * kL1Maps + b] +=
+                d * a.input[(kStride * l + ky) * kInputSide + kStride * m + kx];
           }
         }
       }

@@ -7,26 +7,25 @@
 #include <vector>
 
 #include "recognition/NeuralNet.h"
+#include "recognition/NeuralNetShape.h"
 
 namespace training {
 
-constexpr int kInputSide = 25;
-constexpr int kInputValues = kInputSide * kInputSide;
-constexpr int kClasses = 10;
+using recognition::kInputSide;
+using recognition::kInputValues;
+constexpr int kClasses = recognition::kOutputs;
 constexpr float kLogitScale = 4.0f;
 
 // Offsets of the eight tables in one flat parameter vector, in checksum order.
-enum : int {
-  kW1 = 0,
-  kB1 = kW1 + 125,
-  kW2 = kB1 + 5,
-  kB2 = kW2 + 250,
-  kW3 = kB2 + 10,
-  kB3 = kW3 + 80000,
-  kW4 = kB3 + 100,
-  kB4 = kW4 + 1000,
-  kParameterCount = kB4 + 10,
-};
+constexpr int kW1 = recognition::weightTableOffset(recognition::WeightTable::W1);
+constexpr int kB1 = recognition::weightTableOffset(recognition::WeightTable::B1);
+constexpr int kW2 = recognition::weightTableOffset(recognition::WeightTable::W2);
+constexpr int kB2 = recognition::weightTableOffset(recognition::WeightTable::B2);
+constexpr int kW3 = recognition::weightTableOffset(recognition::WeightTable::W3);
+constexpr int kB3 = recognition::weightTableOffset(recognition::WeightTable::B3);
+constexpr int kW4 = recognition::weightTableOffset(recognition::WeightTable::W4);
+constexpr int kB4 = recognition::weightTableOffset(recognition::WeightTable::B4);
+constexpr int kParameterCount = recognition::kWeightValues;
 
 using Parameters = std::vector<float>;  // kParameterCount values
 
@@ -38,9 +37,10 @@ Parameters initialParameters(std::uint64_t seed);
 // Activations of one forward pass, kept for the backward pass.
 struct Activations {
   std::array<float, kInputValues> input;  // mapped: 1.175 - 1.275 v
-  std::array<float, 11 * 11 * 5> layer1;  // [l][m][b]
-  std::array<float, 50 * 16> layer2;      // [map2][y * 4 + x] (the order of w3's rows)
-  std::array<float, 100> layer3;
+  std::array<float, recognition::kLayer1Side * recognition::kLayer1Side * recognition::kLayer1Maps>
+      layer1;                                            // [l][m][b]
+  std::array<float, recognition::kLayer2Values> layer2;  // [map2][y * 4 + x] (w3's row order)
+  std::array<float, recognition::kHiddenUnits> layer3;
   std::array<float, kClasses> output;  // tanh outputs
 };
 
