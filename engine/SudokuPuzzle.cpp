@@ -1,7 +1,20 @@
 // Puzzle model: creation, copying, filling, reading and the count rebuilds.
 #include "engine/SudokuPuzzle.h"
 
+#include <cassert>
 #include <cstring>
+
+#include "engine/UnitTables.h"
+
+using engine::kUnitTables;
+
+namespace {
+
+[[maybe_unused]] bool isOnTheGrid(int row, int column) {
+  return row >= 0 && row < 9 && column >= 0 && column < 9;
+}
+
+}  // namespace
 
 SudokuPuzzle::SudokuPuzzle() { init(); }
 
@@ -37,8 +50,8 @@ void SudokuPuzzle::init() {
   calculateCandidateCounts();
 }
 
-std::unique_ptr<SudokuPuzzle> SudokuPuzzle::init(bool zeroed) {
-  if (!zeroed) return nullptr;
+std::unique_ptr<SudokuPuzzle> SudokuPuzzle::init(Initialisation initialisation) {
+  if (initialisation != Initialisation::zeroed) return nullptr;
   return std::unique_ptr<SudokuPuzzle>(new SudokuPuzzle(ZeroedTag{}));
 }
 
@@ -67,32 +80,32 @@ void SudokuPuzzle::initFromPuzzle(const SudokuPuzzle& source) {
 }
 
 void SudokuPuzzle::setCell(int row, int column, int8_t value) {
+  assert(isOnTheGrid(row, column));
   if (cells[row][column] >= 0) return;
   // Values above 8 would index past the candidate arrays.
   if (value < 0 || value > 8) return;
   --cellsRemaining;
   cells[row][column] = value;
   for (int v = 0; v < 9; ++v) candidates[row][column][v] = false;
-  for (int i = 0; i < 9; ++i) {
-    candidates[row][i][value] = false;
-    candidates[i][column][value] = false;
-  }
-  const int firstRow = 3 * (row / 3);
-  const int firstColumn = 3 * (column / 3);
-  for (int r = firstRow; r < firstRow + 3; ++r) {
-    for (int c = firstColumn; c < firstColumn + 3; ++c) candidates[r][c][value] = false;
-  }
+  for (const int8_t peer : kUnitTables.peerCells[row * 9 + column]) cellFlags(peer)[value] = false;
 }
 
 void SudokuPuzzle::setGiven(int row, int column, int digit) {
+  assert(isOnTheGrid(row, column));
   // A digit outside 1..9 (a corrupt stored row) must not wrap into a value.
   if (digit < 1 || digit > 9) return;
   setCell(row, column, static_cast<int8_t>(digit - 1));
 }
 
-int SudokuPuzzle::getCell(int row, int column) const { return cells[row][column]; }
+int SudokuPuzzle::getCell(int row, int column) const {
+  assert(isOnTheGrid(row, column));
+  return cells[row][column];
+}
 
-int8_t SudokuPuzzle::getCellFromRow(int row, int column) const { return cells[row][column]; }
+int8_t SudokuPuzzle::getCellFromRow(int row, int column) const {
+  assert(isOnTheGrid(row, column));
+  return cells[row][column];
+}
 
 namespace {
 
@@ -158,16 +171,14 @@ void SudokuPuzzle::calculateCandidateCounts() {
 
 void SudokuPuzzle::calculateBoxCandidateCounts() {
   for (int b = 0; b < 9; ++b) {
-    const int firstRow = 3 * (b / 3);
-    const int firstColumn = 3 * (b % 3);
+    // The box's cells row by row: row segment k is cells 3k to 3k + 2,
+    // column segment k cells k, k + 3 and k + 6.
+    const bool* flags[9];
+    for (int k = 0; k < 9; ++k) flags[k] = cellFlags(kUnitTables.unitCells[18 + b][k]);
     for (int k = 0; k < 3; ++k) {
       for (int v = 0; v < 9; ++v) {
-        boxRowCandidates[b][k][v] = candidates[firstRow + k][firstColumn][v] |
-                                    candidates[firstRow + k][firstColumn + 1][v] |
-                                    candidates[firstRow + k][firstColumn + 2][v];
-        boxColCandidates[b][k][v] = candidates[firstRow][firstColumn + k][v] |
-                                    candidates[firstRow + 1][firstColumn + k][v] |
-                                    candidates[firstRow + 2][firstColumn + k][v];
+        boxRowCandidates[b][k][v] = flags[3 * k][v] | flags[3 * k + 1][v] | flags[3 * k + 2][v];
+        boxColCandidates[b][k][v] = flags[k][v] | flags[k + 3][v] | flags[k + 6][v];
       }
     }
     for (int v = 0; v < 9; ++v) {
@@ -188,9 +199,9 @@ void SudokuPuzzle::calculateCandidateMasks(CandidateMasks& masks) const {
       const uint64_t packed = (load8(flags) * 0x0102040810204080ULL) >> 56;
       const uint16_t values = static_cast<uint16_t>(packed | (flags[8] << 8));
       masks.cell[r][c] = values;
-      const int box = getBoxIndex(r, c);
-      const int boxCell = 3 * (r % 3) + c % 3;
       const int cell = r * 9 + c;
+      const int box = kUnitTables.unitsOfCell[cell][2] - 18;
+      const int boxCell = kUnitTables.indexInUnit[cell][2];
       for (uint16_t rest = values; rest != 0; rest &= static_cast<uint16_t>(rest - 1)) {
         const int v = __builtin_ctz(rest);
         masks.rowPositions[v][r] |= static_cast<uint16_t>(1u << c);
@@ -215,8 +226,7 @@ void SudokuPuzzle::calculateCandidateMasks(CandidateMasks& masks) const {
 int SudokuPuzzle::getBoxIndex(int row, int column) { return (row / 3) * 3 + column / 3; }
 
 bool SudokuPuzzle::areInSameUnit(int row1, int column1, int row2, int column2) {
-  return row1 == row2 || column1 == column2 ||
-         getBoxIndex(row1, column1) == getBoxIndex(row2, column2);
+  return kUnitTables.peers[row1 * 9 + column1].contains(row2 * 9 + column2);
 }
 
 bool SudokuPuzzle::cellCandidatesEqual(int row1, int column1, int row2, int column2) const {

@@ -22,9 +22,19 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct SearchGrid;
+}
+
 class SudokuPuzzle {
  public:
   using Result = std::shared_ptr<const SudokuPuzzle>;
+
+  // Whether a technique writes its line to the diagnostic log on success.
+  enum class LogSwitch { off, on };
+  // What the base initialisation makes: a puzzle with every field zero, or
+  // no puzzle at all.
+  enum class Initialisation { zeroed, none };
 
   // An empty puzzle (as `init`).
   SudokuPuzzle();
@@ -35,13 +45,14 @@ class SudokuPuzzle {
 
   // All cells empty, all candidates open, counts current, segment fields zero.
   void init();
-  // With true: a puzzle with every field zero (every cell reads 0); with false:
-  // no puzzle. Only the solver's two shared results are made this way.
-  static std::unique_ptr<SudokuPuzzle> init(bool zeroed);
+  // With `zeroed`: a puzzle with every field zero (every cell reads 0); with
+  // `none`: no puzzle. Only the solver's two shared results are made this way.
+  static std::unique_ptr<SudokuPuzzle> init(Initialisation initialisation);
   // Makes this puzzle an independent copy of `source`: counts recomputed,
   // segment fields zero.
   void initFromPuzzle(const SudokuPuzzle& source);
 
+  // Rows and columns must be 0..8 (asserted): others reach outside the arrays.
   // Places value 0..8 in an empty cell and clears it from the cell and all its
   // peers. A filled cell, a negative value or a value above 8 changes nothing.
   void setCell(int row, int column, int8_t value);
@@ -63,27 +74,27 @@ class SudokuPuzzle {
 
   // --- Singles and box interactions ------------------------------------------
   // Every technique applies the first deduction that changes the puzzle and
-  // answers true; false means nothing changed. With `logSwitch` each success
+  // answers true; false means nothing changed. With LogSwitch::on each success
   // writes one line to the log.
 
-  bool findNakedSingle(bool logSwitch);
-  bool findHiddenSingle(bool logSwitch);
-  bool findBoxAndRowColumnInteraction(bool logSwitch);
-  bool findBoxAndBoxInteraction(bool logSwitch);
+  bool findNakedSingle(LogSwitch logSwitch);
+  bool findHiddenSingle(LogSwitch logSwitch);
+  bool findBoxAndRowColumnInteraction(LogSwitch logSwitch);
+  bool findBoxAndBoxInteraction(LogSwitch logSwitch);
 
-  // --- Naked subsets and XY-wing ---------------------------------------------
+  // --- Naked and hidden subsets, XY-wing, fish --------------------------------
+  // The hidden subsets and the fish examine only the first combination per
+  // unit (value), in ascending order.
 
-  bool findNakedSubset(bool logSwitch, int size);
-  bool findXYWing(bool logSwitch);
-
-  // --- Fish and hidden subsets (first combination per value / unit only) -----
+  bool findNakedSubset(LogSwitch logSwitch, int size);
+  bool findHiddenSubset(LogSwitch logSwitch, int size);
+  bool findXYWing(LogSwitch logSwitch);
+  bool findXFish(LogSwitch logSwitch, int size);
 
   // The searches hold their nine-flag sets as 9-bit masks (bit i = column,
   // row or unit cell i). `rowPositions`[r] holds the columns of row r where v
   // is a candidate (`colPositions` likewise); `unitPositions`[w] the unit
   // cells where value w is. On success the set becomes the union of the picks.
-  bool findXFish(bool logSwitch, int size);
-  bool findHiddenSubset(bool logSwitch, int size);
   bool findXFishRowHelper(const uint16_t* rowPositions, uint16_t& columnSet, int* fishRows, int fr,
                           int size, int v) const;
   bool findXFishColHelper(const uint16_t* colPositions, uint16_t& rowSet, int* fishCols, int fc,
@@ -95,7 +106,7 @@ class SudokuPuzzle {
   // --- Passes, score and hint ------------------------------------------------
 
   // Applies the techniques until none applies; true if any did.
-  bool makeEliminations(bool logSwitch);
+  bool makeEliminations(LogSwitch logSwitch);
   // As makeEliminations, with the grid logged before every pass.
   bool showSolution();
   // Difficulty score; consumes the receiver (leaves it as far solved as the
@@ -112,7 +123,15 @@ class SudokuPuzzle {
   static const Result& MANY_SOLUTIONS();
 
   // A solution, NO_SOLUTION() or MANY_SOLUTIONS(); the receiver is unchanged.
+  // A grid with an open cell and no clash is searched exactly (engine/
+  // CandidateSearch.h); a full or clashing grid goes through
+  // solveByTechniqueSearch, whose answers there depend on how it searches.
   Result solve() const;
+  // The search that runs the technique passes at every node and branches on
+  // the last cell in row order that has candidates. On a grid with an open
+  // cell and no clash it gives the same answers as solve(), at times only
+  // after minutes.
+  Result solveByTechniqueSearch() const;
   // False when some empty cell has no candidate left (trusts the counts).
   bool checkPuzzle() const;
   // True when the techniques alone fill every cell. Unchanged receiver.
@@ -184,10 +203,10 @@ class SudokuPuzzle {
     uint64_t holdingHigh[9];
   };
   void calculateCandidateMasks(CandidateMasks& masks) const;
-  bool findNakedSubset(bool logSwitch, int size, const CandidateMasks& masks);
-  bool findXYWing(bool logSwitch, const CandidateMasks& masks);
-  bool findXFish(bool logSwitch, int size, const CandidateMasks& masks);
-  bool findHiddenSubset(bool logSwitch, int size, const CandidateMasks& masks);
+  bool findNakedSubset(LogSwitch logSwitch, int size, const CandidateMasks& masks);
+  bool findXYWing(LogSwitch logSwitch, const CandidateMasks& masks);
+  bool findXFish(LogSwitch logSwitch, int size, const CandidateMasks& masks);
+  bool findHiddenSubset(LogSwitch logSwitch, int size, const CandidateMasks& masks);
 
   // A value that a single places, with the line it logs.
   struct Placement {
@@ -201,17 +220,30 @@ class SudokuPuzzle {
   // setCell that also keeps the four unit counts current.
   void placeKeepingCounts(const Placement& placement);
 
+  // The nine flags of cell row * 9 + column.
+  bool* cellFlags(int cell) { return candidates[0][0] + 9 * cell; }
+  const bool* cellFlags(int cell) const { return candidates[0][0] + 9 * cell; }
+
   struct ZeroedTag {};
   explicit SudokuPuzzle(ZeroedTag);
 
-  // One pass in the order of makeEliminations (`scoreOrder` false) or of the
-  // score and the hint (true); answers the technique that changed the puzzle.
-  // `countsCurrent` says whether the unit counts already match the flags (the
-  // previous pass placed a single and kept them); it is updated for the next.
-  Step runPass(bool logSwitch, bool scoreOrder, bool& countsCurrent);
-  bool runStep(const Step& step, bool logSwitch, const CandidateMasks& masks);
+  // The order of the techniques after the box interactions.
+  enum class PassOrder { elimination, score };
+  // Whether the four unit counts match the flags.
+  enum class Counts { stale, current };
+  // One pass in the order of makeEliminations or of the score and the hint;
+  // answers the technique that changed the puzzle. `counts` says whether the
+  // unit counts already match the flags (the previous pass placed a single
+  // and kept them); it is updated for the next pass.
+  Step runPass(LogSwitch logSwitch, PassOrder order, Counts& counts);
+  bool runStep(const Step& step, LogSwitch logSwitch, const CandidateMasks& masks);
 
   static Result solveWorkingCopy(std::unique_ptr<SudokuPuzzle> working);
+  // The grid as the exact search takes it; false (and `grid` unusable) when
+  // no cell is open or the placed values and the flags disagree: two equal
+  // values in a unit, a flag on a placed cell or a flag for a value placed
+  // in the cell's unit.
+  bool loadSearchGrid(engine::SearchGrid& grid) const;
   // The last cell in row order with candidates; false if there is none.
   bool findBranchCell(int& row, int& column) const;
   void clearFields();

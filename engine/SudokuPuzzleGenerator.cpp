@@ -18,9 +18,13 @@ struct CellFlags {
   bool flags[kCellCount] = {};
   bool& operator[](int cell) { return flags[cell]; }
   bool operator[](int cell) const { return flags[cell]; }
-  void setPair(int cell, bool value) {
-    flags[cell] = value;
-    flags[partnerOf(cell)] = value;
+  void markPair(int cell) {
+    flags[cell] = true;
+    flags[partnerOf(cell)] = true;
+  }
+  void clearPair(int cell) {
+    flags[cell] = false;
+    flags[partnerOf(cell)] = false;
   }
 };
 
@@ -39,20 +43,23 @@ std::unique_ptr<SudokuPuzzle> puzzleOf(const SudokuPuzzle& grid, const CellFlags
   return puzzle;
 }
 
+// Where the first phase ends: at the first removal that leaves enough empty
+// cells, or only when every cell has been tried.
+enum class PhaseEnd { atEnoughEmptyCells, afterEveryCell };
+
 // Empties random pairs while the techniques still solve the puzzle; a pair
 // that breaks that is kept for the rest of the phase.
-void removePairsWhileHumanSoluble(const SudokuPuzzle& grid, CellFlags& removed,
-                                  bool stopAtEnoughEmptyCells) {
+void removePairsWhileHumanSoluble(const SudokuPuzzle& grid, CellFlags& removed, PhaseEnd end) {
   CellFlags kept;
   auto trial = std::make_unique<SudokuPuzzle>();
   for (const int cell : SudokuPuzzle::generateRandomPermutation(kCellCount)) {
     if (kept[cell] || removed[cell]) continue;
-    removed.setPair(cell, true);
+    removed.markPair(cell);
     buildTrial(grid, removed, *trial);
     if (!trial->isHumanSoluble()) {
-      removed.setPair(cell, false);
-      kept.setPair(cell, true);
-    } else if (stopAtEnoughEmptyCells && trial->cellsRemaining > kPhaseOneEmptyCells) {
+      removed.clearPair(cell);
+      kept.markPair(cell);
+    } else if (end == PhaseEnd::atEnoughEmptyCells && trial->cellsRemaining > kPhaseOneEmptyCells) {
       return;
     }
   }
@@ -73,7 +80,7 @@ void removeHardestPairs(const SudokuPuzzle& grid, CellFlags& removed) {
       if (removed[cell]) continue;
       tried[cell] = true;
       if (tried[partnerOf(cell)] && partnerOf(cell) != cell) continue;
-      removed.setPair(cell, true);
+      removed.markPair(cell);
       buildTrial(grid, removed, *trial);
       if (trial->isHumanSoluble()) {
         const int score = trial->scorePuzzle();
@@ -82,10 +89,10 @@ void removeHardestPairs(const SudokuPuzzle& grid, CellFlags& removed) {
           bestCell = cell;
         }
       }
-      removed.setPair(cell, false);
+      removed.clearPair(cell);
     }
     if (bestCell < 0) return;
-    removed.setPair(bestCell, true);
+    removed.markPair(bestCell);
   }
 }
 
@@ -105,7 +112,7 @@ std::vector<int> SudokuPuzzle::generateRandomPermutation(int count) {
 std::vector<int> SudokuPuzzle::generateRandomPermutation() { return generateRandomPermutation(9); }
 
 SudokuPuzzle::Result SudokuPuzzle::generateRandomGrid() {
-  makeEliminations(false);
+  makeEliminations(LogSwitch::off);
   if (cellsRemaining == 0) {
     auto grid = std::make_unique<SudokuPuzzle>();
     grid->initFromPuzzle(*this);
@@ -134,7 +141,7 @@ SudokuPuzzle::Result SudokuPuzzle::generateRandomPuzzle() {
 std::unique_ptr<SudokuPuzzle> SudokuPuzzle::generatePuzzle4() {
   const Result grid = generateRandomPuzzle();
   CellFlags removed;
-  removePairsWhileHumanSoluble(*grid, removed, true);
+  removePairsWhileHumanSoluble(*grid, removed, PhaseEnd::atEnoughEmptyCells);
   removeHardestPairs(*grid, removed);
   return puzzleOf(*grid, removed);
 }
@@ -142,7 +149,7 @@ std::unique_ptr<SudokuPuzzle> SudokuPuzzle::generatePuzzle4() {
 std::unique_ptr<SudokuPuzzle> SudokuPuzzle::generatePuzzle2() {
   const Result grid = generateRandomPuzzle();
   CellFlags removed;
-  removePairsWhileHumanSoluble(*grid, removed, false);
+  removePairsWhileHumanSoluble(*grid, removed, PhaseEnd::afterEveryCell);
   auto puzzle = puzzleOf(*grid, removed);
   platform::logLine("%d", puzzle->cellsRemaining);
   return puzzle;
@@ -165,15 +172,15 @@ std::unique_ptr<SudokuPuzzle> SudokuPuzzle::generatePuzzle() {
     const int column = static_cast<int>(platform::random32() % 9u);
     return row * 9 + column;
   };
-  for (int pair = 0; pair < 9; ++pair) removed.setPair(drawCell(), false);
+  for (int pair = 0; pair < 9; ++pair) removed.clearPair(drawCell());
   auto trial = std::make_unique<SudokuPuzzle>();
   for (;;) {
     buildTrial(*grid, removed, *trial);
-    trial->makeEliminations(false);
+    trial->makeEliminations(SudokuPuzzle::LogSwitch::off);
     if (trial->cellsRemaining == 0) break;
     int cell = drawCell();
     while (trial->cells[cell / 9][cell % 9] >= 0) cell = drawCell();
-    removed.setPair(cell, false);
+    removed.clearPair(cell);
   }
   return minimisePuzzle(*puzzleOf(*grid, removed));
 }
@@ -186,7 +193,7 @@ std::unique_ptr<SudokuPuzzle> SudokuPuzzle::minimisePuzzle(const SudokuPuzzle& p
   for (const int cell : generateRandomPermutation(kCellCount)) {
     if (removed[cell]) continue;
     const bool partnerWasRemoved = removed[partnerOf(cell)];
-    removed.setPair(cell, true);
+    removed.markPair(cell);
     buildTrial(puzzle, removed, *trial);
     if (!trial->isHumanSoluble()) {
       removed[cell] = false;

@@ -4,7 +4,7 @@
 #include "engine/SudokuPuzzle.h"
 #include "platform/foundation/Log.h"
 
-bool SudokuPuzzle::runStep(const Step& step, bool logSwitch, const CandidateMasks& masks) {
+bool SudokuPuzzle::runStep(const Step& step, LogSwitch logSwitch, const CandidateMasks& masks) {
   switch (step.technique) {
     case Technique::nakedSubset:
       return findNakedSubset(logSwitch, step.size, masks);
@@ -19,7 +19,7 @@ bool SudokuPuzzle::runStep(const Step& step, bool logSwitch, const CandidateMask
   }
 }
 
-SudokuPuzzle::Step SudokuPuzzle::runPass(bool logSwitch, bool scoreOrder, bool& countsCurrent) {
+SudokuPuzzle::Step SudokuPuzzle::runPass(LogSwitch logSwitch, PassOrder order, Counts& counts) {
   // After the singles and the two box techniques, which both orders share:
   // the solver's order tries the XY-wing last, the score's right after the
   // size-2 techniques.
@@ -35,16 +35,16 @@ SudokuPuzzle::Step SudokuPuzzle::runPass(bool logSwitch, bool scoreOrder, bool& 
       {Technique::hiddenSubset, 3}, {Technique::nakedSubset, 4}, {Technique::fish, 4},
       {Technique::hiddenSubset, 4},
   };
-  if (!countsCurrent) calculateCandidateCounts();
+  if (counts == Counts::stale) calculateCandidateCounts();
   Placement placement;
   const bool nakedSingle = locateNakedSingle(placement);
   if (nakedSingle || locateHiddenSingle(placement)) {
     placeKeepingCounts(placement);
-    if (logSwitch) platform::logText(placement.logText);
-    countsCurrent = true;
+    if (logSwitch == LogSwitch::on) platform::logText(placement.logText);
+    counts = Counts::current;
     return {nakedSingle ? Technique::nakedSingle : Technique::hiddenSingle, 0};
   }
-  countsCurrent = false;
+  counts = Counts::stale;
   calculateBoxCandidateCounts();
   if (findBoxAndRowColumnInteraction(logSwitch)) return {Technique::boxAndRowColumn, 0};
   if (findBoxAndBoxInteraction(logSwitch)) return {Technique::boxAndBox, 0};
@@ -52,29 +52,29 @@ SudokuPuzzle::Step SudokuPuzzle::runPass(bool logSwitch, bool scoreOrder, bool& 
   // every remaining step of the pass.
   CandidateMasks masks;
   calculateCandidateMasks(masks);
-  for (const Step& step : scoreOrder ? kScoreOrder : kEliminationOrder) {
+  for (const Step& step : order == PassOrder::score ? kScoreOrder : kEliminationOrder) {
     if (runStep(step, logSwitch, masks)) return step;
   }
   return {Technique::none, 0};
 }
 
-bool SudokuPuzzle::makeEliminations(bool logSwitch) {
+bool SudokuPuzzle::makeEliminations(LogSwitch logSwitch) {
   int passes = 0;
-  bool countsCurrent = false;
+  Counts counts = Counts::stale;
   do {
     ++passes;
-  } while (runPass(logSwitch, false, countsCurrent).technique != Technique::none);
+  } while (runPass(logSwitch, PassOrder::elimination, counts).technique != Technique::none);
   return passes > 1;
 }
 
 bool SudokuPuzzle::showSolution() {
   int passes = 0;
   bool applied = true;
-  bool countsCurrent = false;
+  Counts counts = Counts::stale;
   while (applied) {
     ++passes;
     platform::logText(toString());
-    applied = runPass(true, false, countsCurrent).technique != Technique::none;
+    applied = runPass(LogSwitch::on, PassOrder::elimination, counts).technique != Technique::none;
   }
   return passes > 1;
 }
@@ -94,9 +94,9 @@ int SudokuPuzzle::scorePuzzle() {
     return weight;
   };
   int score = 0;
-  bool countsCurrent = false;
+  Counts counts = Counts::stale;
   for (;;) {
-    const Step step = runPass(false, true, countsCurrent);
+    const Step step = runPass(LogSwitch::off, PassOrder::score, counts);
     if (step.technique == Technique::none) break;
     const int n = step.size - 1;
     switch (step.technique) {
@@ -134,9 +134,9 @@ int SudokuPuzzle::scorePuzzle() {
 int SudokuPuzzle::getNextCellForHint() const {
   auto working = std::make_unique<SudokuPuzzle>();
   working->initFromPuzzle(*this);
-  bool countsCurrent = false;
+  Counts counts = Counts::stale;
   for (;;) {
-    const Technique applied = working->runPass(true, true, countsCurrent).technique;
+    const Technique applied = working->runPass(LogSwitch::on, PassOrder::score, counts).technique;
     if (applied == Technique::none || applied == Technique::nakedSingle ||
         applied == Technique::hiddenSingle) {
       break;

@@ -2,7 +2,10 @@
 #include <cstring>
 
 #include "engine/SudokuPuzzle.h"
+#include "engine/UnitTables.h"
 #include "platform/foundation/Log.h"
+
+using engine::kUnitTables;
 
 bool SudokuPuzzle::locateNakedSingle(Placement& placement) const {
   const int8_t* counts = &cellCandidatesCount[0][0];
@@ -40,11 +43,9 @@ bool SudokuPuzzle::locateHiddenSingle(Placement& placement) const {
         }
       }
       if (boxCandidateCounts[i][v] == 1) {
-        for (int k = 0; k < 9; ++k) {
-          const int r = 3 * (i / 3) + k / 3;
-          const int c = 3 * (i % 3) + k % 3;
-          if (!candidates[r][c][v]) continue;
-          placement = {r, c, value, "Found a hidden single in a box"};
+        for (const int8_t cell : kUnitTables.unitCells[18 + i]) {
+          if (!candidates[cell / 9][cell % 9][v]) continue;
+          placement = {cell / 9, cell % 9, value, "Found a hidden single in a box"};
           return true;
         }
       }
@@ -53,19 +54,19 @@ bool SudokuPuzzle::locateHiddenSingle(Placement& placement) const {
   return false;
 }
 
-bool SudokuPuzzle::findNakedSingle(bool logSwitch) {
+bool SudokuPuzzle::findNakedSingle(LogSwitch logSwitch) {
   Placement placement;
   if (!locateNakedSingle(placement)) return false;
   setCell(placement.row, placement.column, placement.value);
-  if (logSwitch) platform::logText(placement.logText);
+  if (logSwitch == LogSwitch::on) platform::logText(placement.logText);
   return true;
 }
 
-bool SudokuPuzzle::findHiddenSingle(bool logSwitch) {
+bool SudokuPuzzle::findHiddenSingle(LogSwitch logSwitch) {
   Placement placement;
   if (!locateHiddenSingle(placement)) return false;
   setCell(placement.row, placement.column, placement.value);
-  if (logSwitch) platform::logText(placement.logText);
+  if (logSwitch == LogSwitch::on) platform::logText(placement.logText);
   return true;
 }
 
@@ -76,47 +77,46 @@ void SudokuPuzzle::placeKeepingCounts(const Placement& placement) {
   const int column = placement.column;
   const int value = placement.value;
   if (cells[row][column] >= 0 || value < 0 || value > 8) return;
-  auto clearFlag = [this](int r, int c, int box, int v) {
-    if (!candidates[r][c][v]) return;
-    candidates[r][c][v] = false;
-    --cellCandidatesCount[r][c];
-    --rowCandidateCounts[r][v];
-    --colCandidateCounts[c][v];
-    --boxCandidateCounts[box][v];
+  auto clearFlag = [this](int cell, int v) {
+    bool& flag = cellFlags(cell)[v];
+    if (!flag) return;
+    flag = false;
+    const int8_t* units = kUnitTables.unitsOfCell[cell];
+    --(&cellCandidatesCount[0][0])[cell];
+    --rowCandidateCounts[units[0]][v];
+    --colCandidateCounts[units[1] - 9][v];
+    --boxCandidateCounts[units[2] - 18][v];
   };
-  const int box = getBoxIndex(row, column);
+  const int cell = row * 9 + column;
   --cellsRemaining;
   cells[row][column] = static_cast<int8_t>(value);
-  for (int v = 0; v < 9; ++v) clearFlag(row, column, box, v);
-  const int firstRow = 3 * (row / 3);
-  const int firstColumn = 3 * (column / 3);
-  for (int i = 0; i < 9; ++i) {
-    clearFlag(row, i, firstRow + i / 3, value);
-    clearFlag(i, column, 3 * (i / 3) + column / 3, value);
-  }
-  for (int r = firstRow; r < firstRow + 3; ++r) {
-    for (int c = firstColumn; c < firstColumn + 3; ++c) clearFlag(r, c, box, value);
-  }
+  for (int v = 0; v < 9; ++v) clearFlag(cell, v);
+  for (const int8_t peer : kUnitTables.peerCells[cell]) clearFlag(peer, value);
 }
 
-bool SudokuPuzzle::findBoxAndRowColumnInteraction(bool logSwitch) {
+bool SudokuPuzzle::findBoxAndRowColumnInteraction(LogSwitch logSwitch) {
+  // Clears v from the cells of `line` (a unit number) outside box b.
+  auto clearOutsideBox = [this](int line, int b, int v) {
+    bool changed = false;
+    for (const int8_t cell : kUnitTables.unitCells[line]) {
+      if (kUnitTables.unitsOfCell[cell][2] == 18 + b) continue;
+      bool& flag = cellFlags(cell)[v];
+      changed |= flag;
+      flag = false;
+    }
+    return changed;
+  };
   for (int b = 0; b < 9; ++b) {
-    const int firstRow = 3 * (b / 3);
-    const int firstColumn = 3 * (b % 3);
+    const int8_t* boxCells = kUnitTables.unitCells[18 + b];
     for (int v = 0; v < 9; ++v) {
       if (boxRowCandidatesCounts[b][v] == 1) {
         bool changed = false;
         for (int k = 0; k < 3; ++k) {
-          if (!boxRowCandidates[b][k][v]) continue;
-          for (int c = 0; c < 9; ++c) {
-            if (c >= firstColumn && c < firstColumn + 3) continue;
-            bool& flag = candidates[firstRow + k][c][v];
-            changed |= flag;
-            flag = false;
-          }
+          // Row segment k starts at the box's cell 3k.
+          if (boxRowCandidates[b][k][v]) changed |= clearOutsideBox(boxCells[3 * k] / 9, b, v);
         }
         if (changed) {
-          if (logSwitch) {
+          if (logSwitch == LogSwitch::on) {
             platform::logLine("Eliminated some candidates by examing box interaction with a row");
           }
           return true;
@@ -125,16 +125,11 @@ bool SudokuPuzzle::findBoxAndRowColumnInteraction(bool logSwitch) {
       if (boxColCandidatesCounts[b][v] == 1) {
         bool changed = false;
         for (int k = 0; k < 3; ++k) {
-          if (!boxColCandidates[b][k][v]) continue;
-          for (int r = 0; r < 9; ++r) {
-            if (r >= firstRow && r < firstRow + 3) continue;
-            bool& flag = candidates[r][firstColumn + k][v];
-            changed |= flag;
-            flag = false;
-          }
+          // Column segment k starts at the box's cell k.
+          if (boxColCandidates[b][k][v]) changed |= clearOutsideBox(9 + boxCells[k] % 9, b, v);
         }
         if (changed) {
-          if (logSwitch) {
+          if (logSwitch == LogSwitch::on) {
             platform::logLine(
                 "Eliminated some candidates by examing box interaction with a column");
           }
@@ -173,7 +168,18 @@ int findSingleBoxMatch(const int boxes[3], const bool (*segments)[3][9],
 
 }  // namespace
 
-bool SudokuPuzzle::findBoxAndBoxInteraction(bool logSwitch) {
+bool SudokuPuzzle::findBoxAndBoxInteraction(LogSwitch logSwitch) {
+  // Clears v from three cells of box `box`: those at positions first,
+  // first + step and first + 2 * step of the box's cells.
+  auto clearInBox = [this](int box, int first, int step, int v) {
+    bool changed = false;
+    for (int i = 0; i < 3; ++i) {
+      bool& flag = cellFlags(kUnitTables.unitCells[18 + box][first + i * step])[v];
+      changed |= flag;
+      flag = false;
+    }
+    return changed;
+  };
   for (int t = 0; t < 3; ++t) {
     const int band[3] = {3 * t, 3 * t + 1, 3 * t + 2};
     const int stack[3] = {t, t + 3, t + 6};
@@ -183,15 +189,11 @@ bool SudokuPuzzle::findBoxAndBoxInteraction(bool logSwitch) {
       if (match >= 0) {
         bool changed = false;
         for (int m = 0; m < 3; ++m) {
-          if (!boxRowCandidates[match][m][v]) continue;
-          const int r = 3 * (target / 3) + m;
-          for (int c = 3 * (target % 3); c < 3 * (target % 3) + 3; ++c) {
-            changed |= candidates[r][c][v];
-            candidates[r][c][v] = false;
-          }
+          // Row segment m: the box's cells 3m, 3m + 1, 3m + 2.
+          if (boxRowCandidates[match][m][v]) changed |= clearInBox(target, 3 * m, 1, v);
         }
         if (changed) {
-          if (logSwitch) {
+          if (logSwitch == LogSwitch::on) {
             platform::logLine("Made some eliminations based on box-box interaction over rows");
           }
           return true;
@@ -201,15 +203,11 @@ bool SudokuPuzzle::findBoxAndBoxInteraction(bool logSwitch) {
       if (match >= 0) {
         bool changed = false;
         for (int m = 0; m < 3; ++m) {
-          if (!boxColCandidates[match][m][v]) continue;
-          const int c = 3 * (target % 3) + m;
-          for (int r = 3 * (target / 3); r < 3 * (target / 3) + 3; ++r) {
-            changed |= candidates[r][c][v];
-            candidates[r][c][v] = false;
-          }
+          // Column segment m: the box's cells m, m + 3, m + 6.
+          if (boxColCandidates[match][m][v]) changed |= clearInBox(target, m, 3, v);
         }
         if (changed) {
-          if (logSwitch) {
+          if (logSwitch == LogSwitch::on) {
             platform::logLine("Made some eliminations based on box-box interaction over columns");
           }
           return true;

@@ -1,4 +1,6 @@
-// Naked subsets (pairs, triples, quads of identical candidate sets) and XY-wing.
+// Naked subsets (pairs, triples, quads of identical candidate sets), hidden
+// subsets (the first combination of values per unit only) and XY-wing.
+#include "engine/FirstCombination.h"
 #include "engine/SudokuPuzzle.h"
 #include "engine/UnitTables.h"
 #include "platform/foundation/Log.h"
@@ -16,13 +18,13 @@ const char* const kNakedSubsetTexts[3] = {
 
 }  // namespace
 
-bool SudokuPuzzle::findNakedSubset(bool logSwitch, int size) {
+bool SudokuPuzzle::findNakedSubset(LogSwitch logSwitch, int size) {
   CandidateMasks masks;
   calculateCandidateMasks(masks);
   return findNakedSubset(logSwitch, size, masks);
 }
 
-bool SudokuPuzzle::findNakedSubset(bool logSwitch, int size, const CandidateMasks& masks) {
+bool SudokuPuzzle::findNakedSubset(LogSwitch logSwitch, int size, const CandidateMasks& masks) {
   if (size < 2 || size > 4) return false;
   const uint16_t* values = &masks.cell[0][0];
   // Rows, then columns, then boxes: the order of the unit table.
@@ -53,7 +55,7 @@ bool SudokuPuzzle::findNakedSubset(bool logSwitch, int size, const CandidateMask
         }
       }
       if (changed) {
-        if (logSwitch) platform::logLine(kNakedSubsetTexts[unit / 9], size);
+        if (logSwitch == LogSwitch::on) platform::logLine(kNakedSubsetTexts[unit / 9], size);
         return true;
       }
     }
@@ -61,13 +63,77 @@ bool SudokuPuzzle::findNakedSubset(bool logSwitch, int size, const CandidateMask
   return false;
 }
 
-bool SudokuPuzzle::findXYWing(bool logSwitch) {
+namespace {
+
+const char* const kHiddenSubsetTexts[3] = {
+    "Eliminated some candidates due to a hidden subset of size %d in a row",
+    "Eliminated some candidates due to a hidden subset of size %d in a column",
+    "Eliminated some candidates due to a hidden subset of size %d in a box",
+};
+
+}  // namespace
+
+bool SudokuPuzzle::findHiddenSubsetHelper(const uint16_t* unitPositions,
+                                          const int8_t* unitCandidateCounts,
+                                          uint16_t& subsetMembers, int* subsetCandidates, int ssc,
+                                          int size) {
+  const uint16_t eligible = engine::eligibleSet(unitCandidateCounts, 1, size);
+  return engine::findFirstCombination(unitPositions, eligible, subsetMembers, subsetCandidates, ssc,
+                                      size);
+}
+
+bool SudokuPuzzle::findHiddenSubset(LogSwitch logSwitch, int size) {
+  CandidateMasks masks;
+  calculateCandidateMasks(masks);
+  return findHiddenSubset(logSwitch, size, masks);
+}
+
+bool SudokuPuzzle::findHiddenSubset(LogSwitch logSwitch, int size, const CandidateMasks& masks) {
+  if (size < 1 || size > 4) return false;
+  for (int kind = 0; kind < 3; ++kind) {
+    const uint16_t(*positions)[9] = kind == 0   ? masks.rowPositions
+                                    : kind == 1 ? masks.colPositions
+                                                : masks.boxPositions;
+    const int8_t(*counts)[9] = kind == 0   ? rowCandidateCounts
+                               : kind == 1 ? colCandidateCounts
+                                           : boxCandidateCounts;
+    for (int unit = 0; unit < 9; ++unit) {
+      // The unit's positions by value: [value] -> cells of the unit.
+      uint16_t unitPositions[9];
+      for (int w = 0; w < 9; ++w) unitPositions[w] = positions[w][unit];
+      uint16_t members = 0;
+      int picks[9];
+      if (!findHiddenSubsetHelper(unitPositions, counts[unit], members, picks, 0, size)) continue;
+      uint16_t picked = 0;
+      for (int i = 0; i < size; ++i) picked |= static_cast<uint16_t>(1u << picks[i]);
+      const int8_t* unitCells = kUnitTables.unitCells[9 * kind + unit];
+      const uint16_t* values = &masks.cell[0][0];
+      bool changed = false;
+      for (int k = 0; k < 9; ++k) {
+        if (!(members & (1u << k))) continue;
+        const int cell = unitCells[k];
+        for (uint16_t lost = values[cell] & static_cast<uint16_t>(~picked & 0x1FF); lost != 0;
+             lost &= static_cast<uint16_t>(lost - 1)) {
+          cellFlags(cell)[__builtin_ctz(lost)] = false;
+          changed = true;
+        }
+      }
+      if (changed) {
+        if (logSwitch == LogSwitch::on) platform::logLine(kHiddenSubsetTexts[kind], size);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool SudokuPuzzle::findXYWing(LogSwitch logSwitch) {
   CandidateMasks masks;
   calculateCandidateMasks(masks);
   return findXYWing(logSwitch, masks);
 }
 
-bool SudokuPuzzle::findXYWing(bool logSwitch, const CandidateMasks& masks) {
+bool SudokuPuzzle::findXYWing(LogSwitch logSwitch, const CandidateMasks& masks) {
   // Pivots and wings are cells with exactly two candidates; the sets below
   // are walked in ascending cell index, which is row-major order.
   CellSet bivalue;
@@ -108,6 +174,7 @@ bool SudokuPuzzle::findXYWing(bool logSwitch, const CandidateMasks& masks) {
       });
     });
   });
-  if (found && logSwitch) platform::logLine("Eliminated some candidates due to an XYWing");
+  if (found && logSwitch == LogSwitch::on)
+    platform::logLine("Eliminated some candidates due to an XYWing");
   return found;
 }

@@ -43,6 +43,14 @@ struct CellSet {
 struct UnitTables {
   // [unit][k]: rows 0..8, then columns 0..8, then boxes 0..8 (cells row by row).
   int8_t unitCells[27][9] = {};
+  // [cell][kind]: the cell's row, column and box as unit numbers (row,
+  // 9 + column, 18 + box).
+  int8_t unitsOfCell[81][3] = {};
+  // [cell][kind]: the cell's position k in those three units (its column, its
+  // row, and 3 * (row % 3) + column % 3 in its box).
+  int8_t indexInUnit[81][3] = {};
+  // [cell][k]: the cell's 20 peers (itself excluded) in ascending order.
+  int8_t peerCells[81][20] = {};
   // [cell]: every cell in its row, column or box, the cell itself included.
   CellSet peers[81] = {};
 
@@ -54,12 +62,22 @@ struct UnitTables {
         unitCells[18 + i][k] = static_cast<int8_t>((3 * (i / 3) + k / 3) * 9 + 3 * (i % 3) + k % 3);
       }
     }
+    for (int unit = 0; unit < 27; ++unit) {
+      for (int k = 0; k < 9; ++k) {
+        const int cell = unitCells[unit][k];
+        unitsOfCell[cell][unit / 9] = static_cast<int8_t>(unit);
+        indexInUnit[cell][unit / 9] = static_cast<int8_t>(k);
+      }
+    }
     for (int a = 0; a < 81; ++a) {
+      int peerCount = 0;
       for (int b = 0; b < 81; ++b) {
         const bool sameRow = a / 9 == b / 9;
         const bool sameColumn = a % 9 == b % 9;
         const bool sameBox = (a / 27) == (b / 27) && (a % 9) / 3 == (b % 9) / 3;
-        if (sameRow || sameColumn || sameBox) peers[a].add(b);
+        if (!sameRow && !sameColumn && !sameBox) continue;
+        peers[a].add(b);
+        if (b != a) peerCells[a][peerCount++] = static_cast<int8_t>(b);
       }
     }
   }

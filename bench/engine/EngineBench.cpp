@@ -1,17 +1,27 @@
-// Engine throughput: solve with the uniqueness test per puzzle set, score,
-// hint, and the generator with the share of each difficulty it produces.
+// Engine throughput: solve with the uniqueness test per puzzle set (the
+// exact search beside the technique search it replaced, and the peer solver
+// where it is installed), the worst time on random puzzles without a
+// solution, score, hint, and the generator with the share of each difficulty
+// it produces.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/SudokuPuzzle.h"
 #include "platform/foundation/Log.h"
+
+#ifdef VELMORA_HAVE_QQWING
+#include <qqwing.hpp>
+#endif
 
 namespace {
 
@@ -73,18 +83,185 @@ int difficultyOf(int score) {
 
 const char* const kDifficultyNames[4] = {"easy", "medium", "hard", "extreme"};
 
-void solveSet(benchmark::State& state, const PuzzleSet* set) {
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds per puzzle of every repetition, by benchmark row, for the
+// summary printed after the run.
+std::map<std::string, std::vector<double>>& timesPerPuzzle() {
+  static std::map<std::string, std::vector<double>> times;
+  return times;
+}
+
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+enum class Solver { exactSearch, techniqueSearch, peer };
+
+const char* rowName(Solver solver) {
+  switch (solver) {
+    case Solver::exactSearch:
+      return "solve/";
+    case Solver::techniqueSearch:
+      return "solveByTechniqueSearch/";
+    case Solver::peer:
+      return "qqwingLimitedToTwo/";
+  }
+  return "";
+}
+
+#ifdef VELMORA_HAVE_QQWING
+// The peer's solution count, limited to two as the engine's search stops at
+// the second solution.
+int peerSolutionCount(qqwing::SudokuBoard& board, const std::string& text) {
+  int givens[81];
+  for (int i = 0; i < 81; ++i) givens[i] = text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0;
+  board.setPuzzle(givens);
+  return board.countSolutionsLimited();
+}
+#endif
+
+void solveSet(benchmark::State& state, const PuzzleSet* set, Solver solver) {
   int64_t unique = 0;
+#ifdef VELMORA_HAVE_QQWING
+  qqwing::SudokuBoard board;
+  board.setRecordHistory(false);
+#endif
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     for (const std::string& text : set->puzzles) {
-      const SudokuPuzzle::Result answer = puzzleFromText(text)->solve();
-      unique += isUniqueSolution(*answer);
+      switch (solver) {
+        case Solver::exactSearch:
+          unique += isUniqueSolution(*puzzleFromText(text)->solve());
+          break;
+        case Solver::techniqueSearch:
+          unique += isUniqueSolution(*puzzleFromText(text)->solveByTechniqueSearch());
+          break;
+        case Solver::peer:
+#ifdef VELMORA_HAVE_QQWING
+          unique += peerSolutionCount(board, text) == 1;
+#endif
+          break;
+      }
     }
   }
   const auto solved = static_cast<int64_t>(state.iterations() * set->puzzles.size());
+  timesPerPuzzle()[rowName(solver) + std::string(set->name)].push_back(millisecondsSince(start) /
+                                                                       static_cast<double>(solved));
   state.SetItemsProcessed(solved);
   state.counters["puzzles"] = static_cast<double>(set->puzzles.size());
   state.counters["unique_share"] = static_cast<double>(unique) / static_cast<double>(solved);
+}
+
+// Random puzzles with 13 to 19 givens that clash nowhere and have no
+// solution: the captures with missed and misread digits that once stalled
+// the solver. Drawn from a fixed seed, so every run times the same ones.
+std::vector<std::string> randomPuzzlesWithoutSolution(size_t wanted, size_t& drawn) {
+  std::mt19937 random(20261219);
+  std::vector<std::string> found;
+  drawn = 0;
+  while (found.size() < wanted) {
+    ++drawn;
+    const int givens = std::uniform_int_distribution<int>(13, 19)(random);
+    std::vector<int> order(81);
+    for (int i = 0; i < 81; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::string text(81, '.');
+    int placed = 0;
+    for (const int cell : order) {
+      if (placed == givens) break;
+      bool used[10] = {};
+      for (int other = 0; other < 81; ++other) {
+        const bool peer = other / 9 == cell / 9 || other % 9 == cell % 9 ||
+                          (other / 27 == cell / 27 && other % 9 / 3 == cell % 9 / 3);
+        if (peer && text[other] != '.') used[text[other] - '0'] = true;
+      }
+      std::vector<int> free;
+      for (int digit = 1; digit <= 9; ++digit)
+        if (!used[digit]) free.push_back(digit);
+      if (free.empty()) continue;
+      text[cell] = static_cast<char>(
+          '0' + free[std::uniform_int_distribution<size_t>(0, free.size() - 1)(random)]);
+      ++placed;
+    }
+    if (puzzleFromText(text)->solve() == SudokuPuzzle::NO_SOLUTION()) found.push_back(text);
+  }
+  return found;
+}
+
+// The slowest of the puzzles (each timed as the best of three solves, so a
+// stray interruption does not count), with the median and the mean.
+void printWorstWithoutSolution() {
+  const char* const kStalledOnce[] = {
+      "7..14..........5.........6...1.9............1....54.....29.....8..43........6....",
+      "..3.....11......3.8...7..4............82.1.......938.....9.......9.....5.........",
+  };
+  size_t drawn = 0;
+  std::vector<std::string> puzzles = randomPuzzlesWithoutSolution(2000, drawn);
+  const size_t randomCount = puzzles.size();
+  for (const char* text : kStalledOnce) puzzles.push_back(text);
+  std::vector<double> times;
+  for (const std::string& text : puzzles) {
+    const auto puzzle = puzzleFromText(text);
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(puzzle->solve());
+      best = std::min(best, millisecondsSince(start));
+    }
+    times.push_back(best);
+  }
+  const size_t worst = static_cast<size_t>(
+      std::max_element(times.begin(), times.begin() + static_cast<long>(randomCount)) -
+      times.begin());
+  double total = 0;
+  for (size_t i = 0; i < randomCount; ++i) total += times[i];
+  std::vector<double> randomTimes(times.begin(), times.begin() + static_cast<long>(randomCount));
+  std::printf(
+      "\nRandom puzzles without a solution, 13 to 19 givens, no clash (%zu of %zu drawn):\n",
+      randomCount, drawn);
+  std::printf("  solve: worst %.3f ms, median %.4f ms, mean %.4f ms   target: worst < 50 ms, %s\n",
+              times[worst], medianOf(randomTimes), total / static_cast<double>(randomCount),
+              times[worst] < 50 ? "met" : "MISSED");
+  std::printf("  slowest: %s\n", puzzles[worst].c_str());
+  for (size_t i = randomCount; i < puzzles.size(); ++i)
+    std::printf("  %s: %.4f ms\n", puzzles[i].c_str(), times[i]);
+  std::printf("  (the technique search is not run here: it takes seconds to minutes on some)\n");
+}
+
+// Per set: the technique search, the exact search and the peer, as medians of
+// the repetitions above, with the targets.
+void printSolveSummary() {
+  std::printf("\nsolve, ms per puzzle (medians of the repetitions above)\n");
+  std::printf("%-16s %12s %12s %8s %14s %10s\n", "set", "technique", "exact", "speed-up",
+              "qqwing (<= 2)", "vs qqwing");
+  bool slower = false;
+  for (const PuzzleSet& set : puzzleSets()) {
+    if (set.puzzles.empty()) continue;
+    const double technique =
+        medianOf(timesPerPuzzle()[rowName(Solver::techniqueSearch) + std::string(set.name)]);
+    const double exact =
+        medianOf(timesPerPuzzle()[rowName(Solver::exactSearch) + std::string(set.name)]);
+    const double peer = medianOf(timesPerPuzzle()[rowName(Solver::peer) + std::string(set.name)]);
+    if (technique == 0 || exact == 0) continue;  // filtered out of this run
+    slower |= exact > technique;
+    std::printf("%-16s %12.4f %12.4f %7.1fx", set.name, technique, exact, technique / exact);
+    if (peer > 0) {
+      std::printf(" %14.4f %9.1fx", peer, peer / exact);
+      if (std::strcmp(set.name, "hardest-1106") == 0)
+        std::printf("  target >= 5x: %s", peer / exact >= 5 ? "met" : "MISSED");
+    } else {
+      std::printf(" %14s %10s", "not installed", "-");
+    }
+    std::printf("\n");
+  }
+  std::printf("no set slower than the technique search: %s\n", slower ? "MISSED" : "met");
 }
 
 void scoreSet(benchmark::State& state, const PuzzleSet* set) {
@@ -180,11 +357,20 @@ int main(int argc, char** argv) {
     }
     std::printf("set %s: %zu puzzles%s\n", set.name, set.puzzles.size(),
                 set.limit != 0 ? " (the first ones of the file)" : "");
-    benchmark::RegisterBenchmark((std::string("solve/") + set.name).c_str(), solveSet, &set)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+    // The three rows of a set side by side: the technique search the exact
+    // search replaced, the exact search, and the peer.
+    for (const Solver solver : {Solver::techniqueSearch, Solver::exactSearch, Solver::peer}) {
+#ifndef VELMORA_HAVE_QQWING
+      if (solver == Solver::peer) continue;
+#endif
+      benchmark::RegisterBenchmark(
+          (rowName(solver) + std::string(set.name)).c_str(),
+          [&set, solver](benchmark::State& state) { solveSet(state, &set, solver); })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(1.0)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
+    }
   }
   for (PuzzleSet& set : puzzleSets()) {
     if (std::strcmp(set.name, "top1465") != 0 || set.puzzles.empty()) continue;
@@ -210,5 +396,9 @@ int main(int argc, char** argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!timesPerPuzzle().empty()) {
+    printSolveSummary();
+    printWorstWithoutSolution();
+  }
   return 0;
 }

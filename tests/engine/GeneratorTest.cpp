@@ -30,9 +30,13 @@ bool isCompleteValidGrid(const SudokuPuzzle& grid) {
   return true;
 }
 
-// Symmetric under the half turn, human-soluble, uniquely solved, and no
-// further pair can be emptied without losing human solubility.
-void expectGeneratedPuzzle(const SudokuPuzzle& puzzle, bool maximal) {
+// Whether the generator promises that no further pair can be emptied.
+enum class Pairs { mayRemain, noneLeft };
+
+// Symmetric under the half turn, human-soluble, uniquely solved, and with
+// Pairs::noneLeft no further pair can be emptied without losing human
+// solubility.
+void expectGeneratedPuzzle(const SudokuPuzzle& puzzle, Pairs pairs) {
   for (int cell = 0; cell < 81; ++cell) {
     ASSERT_EQ(puzzle.getCell(cell / 9, cell % 9) < 0,
               puzzle.getCell(8 - cell / 9, 8 - cell % 9) < 0)
@@ -43,7 +47,7 @@ void expectGeneratedPuzzle(const SudokuPuzzle& puzzle, bool maximal) {
   ASSERT_NE(SudokuPuzzle::NO_SOLUTION(), answer);
   ASSERT_NE(SudokuPuzzle::MANY_SOLUTIONS(), answer);
   EXPECT_TRUE(isCompleteValidGrid(*answer));
-  if (!maximal) return;
+  if (pairs == Pairs::mayRemain) return;
   const std::string text = textOf(puzzle);
   for (int cell = 0; cell <= 40; ++cell) {
     if (text[cell] == '0') continue;
@@ -100,7 +104,7 @@ TEST(Generator, GeneratePuzzle4MakesSymmetricUniqueMaximalPuzzles) {
     SeededRandom seeded(seed);
     auto puzzle = SudokuPuzzle::generatePuzzle4();
     EXPECT_GT(puzzle->cellsRemaining, 39);
-    expectGeneratedPuzzle(*puzzle, true);
+    expectGeneratedPuzzle(*puzzle, Pairs::noneLeft);
   }
 }
 
@@ -194,19 +198,19 @@ TEST(Generator, OtherGenerators) {
   SeededRandom seeded(7);
   {
     SCOPED_TRACE("generatePuzzle");
-    expectGeneratedPuzzle(*SudokuPuzzle::generatePuzzle(), false);
+    expectGeneratedPuzzle(*SudokuPuzzle::generatePuzzle(), Pairs::mayRemain);
   }
   {
     SCOPED_TRACE("generatePuzzle2");
     LogCapture log;
     auto puzzle = SudokuPuzzle::generatePuzzle2();
-    expectGeneratedPuzzle(*puzzle, false);
+    expectGeneratedPuzzle(*puzzle, Pairs::mayRemain);
     ASSERT_EQ(1u, log.lines.size());
     EXPECT_EQ(std::to_string(puzzle->cellsRemaining), log.lines[0]);
   }
   {
     SCOPED_TRACE("generatePuzzle3");
-    expectGeneratedPuzzle(*SudokuPuzzle::generatePuzzle3(), true);
+    expectGeneratedPuzzle(*SudokuPuzzle::generatePuzzle3(), Pairs::noneLeft);
   }
   {
     SCOPED_TRACE("minimisePuzzle");
@@ -214,7 +218,7 @@ TEST(Generator, OtherGenerators) {
         "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
     auto minimised = SudokuPuzzle::minimisePuzzle(*full);
     EXPECT_GT(minimised->cellsRemaining, 0);
-    expectGeneratedPuzzle(*minimised, true);
+    expectGeneratedPuzzle(*minimised, Pairs::noneLeft);
   }
 }
 

@@ -12,6 +12,10 @@ using engine_test::Board;
 using engine_test::copyOf;
 using engine_test::LogCapture;
 using engine_test::puzzleFromText;
+using LogSwitch = SudokuPuzzle::LogSwitch;
+
+// The order of the techniques after the box interactions.
+enum class Order { elimination, score };
 
 const char* const kSolution =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
@@ -29,7 +33,7 @@ const char* const kNeedsSearch[] = {
 // Answers the step that changed the puzzle: 0 naked single, 1 hidden single,
 // 2 box-line, 3 box-box, 10 + n naked subset, 20 + n fish, 30 + n hidden
 // subset, 40 XY-wing; -1 when nothing applied.
-int referencePass(SudokuPuzzle& p, bool scoreOrder, bool log) {
+int referencePass(SudokuPuzzle& p, Order order, LogSwitch log) {
   p.calculateCandidateCounts();
   if (p.findNakedSingle(log)) return 0;
   if (p.findHiddenSingle(log)) return 1;
@@ -40,16 +44,16 @@ int referencePass(SudokuPuzzle& p, bool scoreOrder, bool log) {
     if (p.findNakedSubset(log, size)) return 10 + size;
     if (p.findXFish(log, size)) return 20 + size;
     if (p.findHiddenSubset(log, size)) return 30 + size;
-    if (scoreOrder && size == 2 && p.findXYWing(log)) return 40;
+    if (order == Order::score && size == 2 && p.findXYWing(log)) return 40;
   }
-  if (!scoreOrder && p.findXYWing(log)) return 40;
+  if (order == Order::elimination && p.findXYWing(log)) return 40;
   return -1;
 }
 
 int referenceScore(SudokuPuzzle& p) {
   bool used[50] = {};
   int score = 0;
-  for (int step; (step = referencePass(p, true, false)) >= 0;) {
+  for (int step; (step = referencePass(p, Order::score, LogSwitch::off)) >= 0;) {
     const int family = step < 10 ? step : step / 10 * 10;
     const int n = step % 10 - 1;
     const bool later = used[family];
@@ -125,8 +129,8 @@ TEST(Passes, DriversMatchTheStepByStepPass) {
     auto reference = copyOf(*state);
     int passes = 0;
     do ++passes;
-    while (referencePass(*reference, false, false) >= 0);
-    EXPECT_EQ(passes > 1, eliminated->makeEliminations(false));
+    while (referencePass(*reference, Order::elimination, LogSwitch::off) >= 0);
+    EXPECT_EQ(passes > 1, eliminated->makeEliminations(LogSwitch::off));
     EXPECT_EQ(0, std::memcmp(reference->candidates, eliminated->candidates,
                              sizeof reference->candidates));
     EXPECT_EQ(0, std::memcmp(reference->cells, eliminated->cells, sizeof reference->cells));
@@ -138,7 +142,7 @@ TEST(Passes, DriversMatchTheStepByStepPass) {
         0, std::memcmp(referenceScored->candidates, scored->candidates, sizeof scored->candidates));
 
     auto hinted = copyOf(*state);
-    for (int step; (step = referencePass(*hinted, true, false)) > 1;) {
+    for (int step; (step = referencePass(*hinted, Order::score, LogSwitch::off)) > 1;) {
     }
     int expectedHint = -1;
     for (int i = 80; i >= 0; --i) {
@@ -171,7 +175,7 @@ TEST(Passes, ScoreEdgeCases) {
   };
   for (Case& test : cases) {
     SCOPED_TRACE(test.name);
-    EXPECT_EQ(test.eliminates, copyOf(*test.puzzle)->makeEliminations(false));
+    EXPECT_EQ(test.eliminates, copyOf(*test.puzzle)->makeEliminations(LogSwitch::off));
     EXPECT_EQ(test.score, test.puzzle->scorePuzzle());
   }
 }
@@ -218,7 +222,7 @@ TEST(Passes, HintCell) {
 TEST(Passes, ShowSolutionLogsTheGridBeforeEveryPass) {
   auto puzzle = puzzleFromText(kSinglesOnly);
   auto expected = copyOf(*puzzle);
-  expected->makeEliminations(false);
+  expected->makeEliminations(LogSwitch::off);
   LogCapture log;
   EXPECT_TRUE(puzzle->showSolution());
   EXPECT_EQ(0, puzzle->cellsRemaining);

@@ -56,7 +56,7 @@ TEST(PuzzleModel, NewPuzzleIsEmptyWithFullCountsAndZeroSegments) {
     }
   }
   EXPECT_FALSE(anySegment);
-  EXPECT_EQ(nullptr, SudokuPuzzle::init(false));
+  EXPECT_EQ(nullptr, SudokuPuzzle::init(SudokuPuzzle::Initialisation::none));
 }
 
 TEST(PuzzleModel, SetCellPlacesOnlyInEmptyCellsAndOnlyValuesZeroToEight) {
@@ -103,6 +103,22 @@ TEST(PuzzleModel, SetGivenTakesDigitsOneToNineAndIgnoresEverythingElse) {
     EXPECT_EQ(test.expectedCell, p.getCell(2, 6));
     EXPECT_EQ(test.expectedCell < 0 ? 81 : 80, p.cellsRemaining);
   }
+}
+
+// A row or column outside 0..8 would write or read past the arrays; builds
+// that keep assertions on stop there.
+TEST(PuzzleModelDeathTest, CellsOffTheGridAreRefused) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build";
+#else
+  SudokuPuzzle p;
+  EXPECT_DEATH(p.setCell(9, 0, 1), "");
+  EXPECT_DEATH(p.setCell(0, -1, 1), "");
+  EXPECT_DEATH(p.setGiven(-1, 4, 5), "");
+  EXPECT_DEATH(p.setGiven(4, 9, 0), "");
+  EXPECT_DEATH(p.getCell(0, 9), "");
+  EXPECT_DEATH(p.getCellFromRow(9, 9), "");
+#endif
 }
 
 TEST(PuzzleModel, PlacingClearsPeersButCountsWaitForTheRebuild) {

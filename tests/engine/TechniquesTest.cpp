@@ -11,6 +11,7 @@ namespace {
 using engine_test::Board;
 using engine_test::copyOf;
 using engine_test::LogCapture;
+using LogSwitch = SudokuPuzzle::LogSwitch;
 
 // A candidate flag (digit 1..9) expected after the technique ran.
 struct Flag {
@@ -30,7 +31,7 @@ struct Placed {
 struct TechniqueCase {
   const char* name;
   std::function<std::unique_ptr<SudokuPuzzle>()> state;
-  std::function<bool(SudokuPuzzle&, bool)> technique;
+  std::function<bool(SudokuPuzzle&, SudokuPuzzle::LogSwitch)> technique;
   bool expected;
   const char* logLine;  // the one line with logging on, when expected
   std::vector<Flag> flags;
@@ -44,7 +45,7 @@ void runCases(const std::vector<TechniqueCase>& cases) {
     auto before = copyOf(*quiet);
     {
       LogCapture log;
-      EXPECT_EQ(test.expected, test.technique(*quiet, false));
+      EXPECT_EQ(test.expected, test.technique(*quiet, LogSwitch::off));
       EXPECT_TRUE(log.lines.empty());
     }
     if (!test.expected) {
@@ -63,7 +64,7 @@ void runCases(const std::vector<TechniqueCase>& cases) {
     // The same state with logging: one line per success, the same change.
     auto logged = test.state();
     LogCapture log;
-    EXPECT_EQ(test.expected, test.technique(*logged, true));
+    EXPECT_EQ(test.expected, test.technique(*logged, LogSwitch::on));
     if (test.expected) {
       ASSERT_EQ(1u, log.lines.size());
       EXPECT_EQ(test.logLine, log.lines[0]);
@@ -74,20 +75,20 @@ void runCases(const std::vector<TechniqueCase>& cases) {
   }
 }
 
-auto nakedSingle = [](SudokuPuzzle& p, bool log) { return p.findNakedSingle(log); };
-auto hiddenSingle = [](SudokuPuzzle& p, bool log) { return p.findHiddenSingle(log); };
-auto boxLine = [](SudokuPuzzle& p, bool log) { return p.findBoxAndRowColumnInteraction(log); };
-auto boxBox = [](SudokuPuzzle& p, bool log) { return p.findBoxAndBoxInteraction(log); };
+auto nakedSingle = [](SudokuPuzzle& p, LogSwitch log) { return p.findNakedSingle(log); };
+auto hiddenSingle = [](SudokuPuzzle& p, LogSwitch log) { return p.findHiddenSingle(log); };
+auto boxLine = [](SudokuPuzzle& p, LogSwitch log) { return p.findBoxAndRowColumnInteraction(log); };
+auto boxBox = [](SudokuPuzzle& p, LogSwitch log) { return p.findBoxAndBoxInteraction(log); };
 auto nakedSubset = [](int size) {
-  return [size](SudokuPuzzle& p, bool log) { return p.findNakedSubset(log, size); };
+  return [size](SudokuPuzzle& p, LogSwitch log) { return p.findNakedSubset(log, size); };
 };
 auto fish = [](int size) {
-  return [size](SudokuPuzzle& p, bool log) { return p.findXFish(log, size); };
+  return [size](SudokuPuzzle& p, LogSwitch log) { return p.findXFish(log, size); };
 };
 auto hiddenSubset = [](int size) {
-  return [size](SudokuPuzzle& p, bool log) { return p.findHiddenSubset(log, size); };
+  return [size](SudokuPuzzle& p, LogSwitch log) { return p.findHiddenSubset(log, size); };
 };
-auto xyWing = [](SudokuPuzzle& p, bool log) { return p.findXYWing(log); };
+auto xyWing = [](SudokuPuzzle& p, LogSwitch log) { return p.findXYWing(log); };
 
 std::unique_ptr<SudokuPuzzle> openGrid() { return Board().ready(); }
 
