@@ -74,11 +74,18 @@ AudioFilePlayer::~AudioFilePlayer() = default;
 
 bool AudioFilePlayer::prepareToPlay() { return AudioOutput::shared().open(); }
 
-bool AudioFilePlayer::play() {
+bool AudioFilePlayer::play() { return playIfNotStopped(requestPlay()); }
+
+unsigned long AudioFilePlayer::requestPlay() const {
+  std::lock_guard<std::mutex> guard(mutex);
+  return stopCount;
+}
+
+bool AudioFilePlayer::playIfNotStopped(unsigned long request) {
   if (!AudioOutput::shared().open()) return false;
   {
     std::lock_guard<std::mutex> guard(mutex);
-    if (frameCount == 0) return false;
+    if (frameCount == 0 || stopCount != request) return false;
     playing = true;
   }
   AudioOutput::shared().addVoice(shared_from_this());
@@ -88,6 +95,7 @@ bool AudioFilePlayer::play() {
 void AudioFilePlayer::pause() {
   std::lock_guard<std::mutex> guard(mutex);
   playing = false;
+  ++stopCount;
 }
 
 void AudioFilePlayer::stop() { pause(); }

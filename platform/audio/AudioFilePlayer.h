@@ -23,6 +23,13 @@ class AudioFilePlayer : public std::enable_shared_from_this<AudioFilePlayer> {
   // Starts or resumes from the current time; isPlaying() is true on return.
   // At the end the player stops by itself and its current time returns to 0.
   bool play();
+  // A play asked for now but started later, on another thread: take a
+  // request when the play is asked for and start it with playIfNotStopped.
+  // A pause() or stop() in between cancels it, so a stop issued right after
+  // the request is not overtaken by the late start.
+  unsigned long requestPlay() const;
+  // Plays as play() does unless pause() or stop() came after `request`.
+  bool playIfNotStopped(unsigned long request);
   // Stops playing and keeps the current time.
   void pause();
   // Stops playing; the current time stays where it was, as with pause().
@@ -50,7 +57,8 @@ class AudioFilePlayer : public std::enable_shared_from_this<AudioFilePlayer> {
 
   mutable std::mutex mutex;
   bool playing = false;
-  double position = 0.0;  // in frames of the file's rate
+  double position = 0.0;        // in frames of the file's rate
+  unsigned long stopCount = 0;  // pauses and stops so far
 };
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/foundation/DateText.h"
 
+#include <QLocale>
+#include <QString>
+#include <cassert>
 #include <cstdio>
 #include <ctime>
 
@@ -62,6 +65,164 @@ std::optional<std::chrono::system_clock::time_point> parseDateText(const std::st
   if (text[20] == '-') offsetSeconds = -offsetSeconds;
   std::time_t seconds = timegm(&utc) - offsetSeconds;
   return std::chrono::system_clock::from_time_t(seconds);
+}
+
+namespace {
+
+bool isPatternLetter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+}
+
+// The widest run of each letter that the formatter knows.
+int maximumWidth(char letter) {
+  switch (letter) {
+    case 'y':
+      return 4;
+    case 'M':
+    case 'L':
+    case 'E':
+    case 'c':
+      return 5;
+    case 'd':
+    case 'H':
+    case 'h':
+    case 'm':
+    case 's':
+      return 2;
+    case 'a':
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::string padded(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  return digits;
+}
+
+QLocale::FormatType nameFormat(int width) {
+  if (width >= 5) return QLocale::NarrowFormat;
+  if (width == 4) return QLocale::LongFormat;
+  return QLocale::ShortFormat;
+}
+
+}  // namespace
+
+DateFormatter::DateFormatter(const std::string& pattern) : DateFormatter(pattern, "") {}
+
+DateFormatter::DateFormatter(const std::string& pattern, const std::string& localeName)
+    : localeName_(localeName) {
+  size_t at = 0;
+  while (at < pattern.size()) {
+    const char character = pattern[at];
+    if (character == '\'') {
+      if (at + 1 < pattern.size() && pattern[at + 1] == '\'') {
+        fields_.push_back({0, 0, "'"});
+        at += 2;
+        continue;
+      }
+      std::string literal;
+      size_t next = at + 1;
+      bool closed = false;
+      while (next < pattern.size()) {
+        if (pattern[next] == '\'') {
+          if (next + 1 < pattern.size() && pattern[next + 1] == '\'') {
+            literal += '\'';
+            next += 2;
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        literal += pattern[next++];
+      }
+      if (!closed) {
+        valid_ = false;
+        return;
+      }
+      fields_.push_back({0, 0, literal});
+      at = next + 1;
+    } else if (isPatternLetter(character)) {
+      size_t end = at;
+      while (end < pattern.size() && pattern[end] == character) ++end;
+      const int width = static_cast<int>(end - at);
+      // "c" and "cc" are the weekday's number, which nothing here shows.
+      if (width > maximumWidth(character) || (character == 'c' && width < 3)) {
+        valid_ = false;
+        return;
+      }
+      fields_.push_back({character, width, {}});
+      at = end;
+    } else {
+      fields_.push_back({0, 0, std::string(1, character)});
+      ++at;
+    }
+  }
+}
+
+std::string DateFormatter::stringFromDate(std::chrono::system_clock::time_point time) const {
+  if (!valid_) return "";
+  const QLocale locale =
+      localeName_.empty() ? QLocale::system() : QLocale(QString::fromStdString(localeName_));
+  std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const int year = local.tm_year + 1900;
+  const int month = local.tm_mon + 1;
+  const int weekday = local.tm_wday == 0 ? 7 : local.tm_wday;  // Qt: 1 Monday .. 7 Sunday
+  std::string text;
+  for (const Field& field : fields_) {
+    const int width = field.width;
+    switch (field.letter) {
+      case 0:
+        text += field.literal;
+        break;
+      case 'y':
+        text += width == 2 ? padded(year % 100, 2) : padded(year, width);
+        break;
+      case 'M':
+      case 'L':
+        if (width <= 2) {
+          text += padded(month, width);
+        } else {
+          const QString name = field.letter == 'M'
+                                   ? locale.monthName(month, nameFormat(width))
+                                   : locale.standaloneMonthName(month, nameFormat(width));
+          text += name.toStdString();
+        }
+        break;
+      case 'E':
+        text += locale.dayName(weekday, nameFormat(width)).toStdString();
+        break;
+      case 'c':
+        text += locale.standaloneDayName(weekday, nameFormat(width)).toStdString();
+        break;
+      case 'd':
+        text += padded(local.tm_mday, width);
+        break;
+      case 'H':
+        text += padded(local.tm_hour, width);
+        break;
+      case 'h':
+        text += padded(local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12, width);
+        break;
+      case 'm':
+        text += padded(local.tm_min, width);
+        break;
+      case 's':
+        text += padded(local.tm_sec, width);
+        break;
+      case 'a':
+        text += (local.tm_hour < 12 ? locale.amText() : locale.pmText()).toStdString();
+        break;
+      default:
+        assert(false && "the constructor keeps only known letters");
+    }
+  }
+  return text;
 }
 
 }  // namespace platform

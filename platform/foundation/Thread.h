@@ -9,6 +9,11 @@
 // When the body returns, what it captured is released on the main thread
 // while the main run loop runs (it may hold the last reference to a screen),
 // else at once, before the thread counts as finished.
+//
+// Work a thread hands back with performOnMainThread runs only while the main
+// run loop runs. A test that waits for such work pumps the event loop while
+// it waits (platform::runLoopUntil), never sleeps: a sleeping main thread
+// never runs it.
 #include <condition_variable>
 #include <functional>
 #include <memory>

@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "platform/foundation/Log.h"
+
 namespace platform {
 
 GlView::GlView(QWidget* parent) : View(parent), glLayer(std::make_shared<GlLayer>()) {
@@ -22,6 +24,21 @@ GlView::GlView(const Rect& frame, QWidget* parent) : GlView(parent) { setFrame(f
 GlView::~GlView() { glLayer->setPresentHandler(nullptr); }
 
 void GlView::layoutSubviews() {}
+
+bool GlView::setContext(std::shared_ptr<GlContext> context) {
+  glContext = nullptr;
+  if (!context) return false;
+  if (!GlContext::setCurrentContext(context)) {
+    logLine("the view's OpenGL ES context cannot be made current");
+    return false;
+  }
+  glContext = std::move(context);
+  return true;
+}
+
+bool GlView::makeContextCurrent() const {
+  return glContext != nullptr && GlContext::setCurrentContext(glContext);
+}
 
 void GlView::updateDrawableSize() {
   double scale = devicePixelRatioF();

@@ -1,6 +1,10 @@
 #pragma once
 // A view whose content is rendered with OpenGL ES: it owns a GlLayer of its
 // size in pixels and shows the frame presented last into that layer.
+//
+// The view keeps the context it renders with. A view without a usable
+// context (none was given, or it could not be made current) says so through
+// hasUsableContext(); it shows its background and subclasses draw nothing.
 #include <memory>
 
 #include "platform/gl/GlContext.h"
@@ -18,6 +22,14 @@ class GlView : public View {
 
   const std::shared_ptr<GlLayer>& layer() const { return glLayer; }
 
+  // Keeps `context` when it can be made current (it is current on return);
+  // otherwise drops it (and any earlier one) and answers false. Null drops it.
+  bool setContext(std::shared_ptr<GlContext> context);
+  const std::shared_ptr<GlContext>& context() const { return glContext; }
+  bool hasUsableContext() const { return glContext != nullptr; }
+  // Makes the view's context current; false when the view has none or EGL refuses.
+  bool makeContextCurrent() const;
+
  protected:
   // Runs after the view's size changed, when the layer has its new drawable
   // size: subclasses re-create their framebuffers and draw here.
@@ -30,6 +42,7 @@ class GlView : public View {
   void updateDrawableSize();
 
   std::shared_ptr<GlLayer> glLayer;
+  std::shared_ptr<GlContext> glContext;
 };
 
 }  // namespace platform

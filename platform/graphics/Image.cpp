@@ -64,7 +64,24 @@ bool isPhotoFormat(const QByteArray& format) {
   return format == "jpeg" || format == "jpg" || format == "png";
 }
 
-Image decode(QImageReader& reader, std::string* error) {
+// The size to decode a stored image of `stored` pixels at, for at most
+// `maxPixels`: the first of a half, a quarter or an eighth (rounded up, as
+// the JPEG decoder scales) that fits, else an exact factor.
+QSize decodedSize(const QSize& stored, std::int64_t maxPixels) {
+  const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
+  if (pixels <= maxPixels) return stored;
+  for (int divisor = 2; divisor <= 8; divisor *= 2) {
+    const QSize reduced((stored.width() + divisor - 1) / divisor,
+                        (stored.height() + divisor - 1) / divisor);
+    if (std::int64_t(reduced.width()) * reduced.height() <= maxPixels) return reduced;
+  }
+  const double factor = std::sqrt(double(maxPixels) / double(pixels));
+  return QSize(std::max(1, int(stored.width() * factor)),
+               std::max(1, int(stored.height() * factor)));
+}
+
+Image decode(QImageReader& reader, std::string* error, std::int64_t maxPixels) {
+  maxPixels = std::clamp<std::int64_t>(maxPixels, 1, Image::kMaxDecodedPixels);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format().toLower();
   if (!isPhotoFormat(format)) {
@@ -77,11 +94,8 @@ Image decode(QImageReader& reader, std::string* error) {
   reader.setAutoTransform(false);
   const QSize stored = reader.size();
   if (stored.isValid()) {
-    const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
-    if (pixels > Image::kMaxDecodedPixels) {
-      const double factor = std::sqrt(double(Image::kMaxDecodedPixels) / double(pixels));
-      const QSize scaled(std::max(1, int(stored.width() * factor)),
-                         std::max(1, int(stored.height() * factor)));
+    const QSize scaled = decodedSize(stored, maxPixels);
+    if (scaled != stored) {
       logLine("image of %dx%d pixels decoded at %dx%d", stored.width(), stored.height(),
               scaled.width(), scaled.height());
       reader.setScaledSize(scaled);
@@ -94,7 +108,7 @@ Image decode(QImageReader& reader, std::string* error) {
     if (error) *error = reader.errorString().toStdString();
     return Image();
   }
-  if (std::int64_t(decoded.width()) * decoded.height() > Image::kMaxDecodedPixels) {
+  if (std::int64_t(decoded.width()) * decoded.height() > maxPixels) {
     if (error) *error = "image too large";
     return Image();
   }
@@ -159,14 +173,15 @@ int Image::leftCapWidth() const { return data_ ? data_->leftCapWidth : 0; }
 
 int Image::topCapHeight() const { return data_ ? data_->topCapHeight : 0; }
 
-Image Image::fromFile(const std::string& path, std::string* error) {
+Image Image::fromFile(const std::string& path, std::string* error, std::int64_t maxPixels) {
   QImageReader reader(QString::fromStdString(path));
-  Image image = decode(reader, error);
+  Image image = decode(reader, error, maxPixels);
   if (image.isNull() && error) *error = path + ": " + *error;
   return image;
 }
 
-Image Image::fromData(const void* bytes, std::size_t length, std::string* error) {
+Image Image::fromData(const void* bytes, std::size_t length, std::string* error,
+                      std::int64_t maxPixels) {
   if (!bytes || length == 0 || length > std::size_t(std::numeric_limits<int>::max())) {
     if (error) *error = "no image data";
     return Image();
@@ -175,7 +190,7 @@ Image Image::fromData(const void* bytes, std::size_t length, std::string* error)
   QBuffer buffer(&array);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  return decode(reader, error);
+  return decode(reader, error, maxPixels);
 }
 
 Image Image::fromPixels(int width, int height, PixelLayout layout, const void* pixels,

@@ -41,6 +41,9 @@ class Image {
   // Decoded images are scaled down, keeping their aspect ratio, to at most
   // this many pixels (photos are outside input).
   static constexpr std::int64_t kMaxDecodedPixels = 64LL * 1024 * 1024;
+  // Photos to be read by the recognition need no more: the picker decodes
+  // larger ones scaled down to at most this many pixels.
+  static constexpr std::int64_t kMaxPhotoPixels = 4LL * 1024 * 1024;
 
   Image();  // the null image
 
@@ -68,9 +71,14 @@ class Image {
 
   // JPEG or PNG, told by the content (other formats are refused); the EXIF
   // orientation is kept in orientation(), the pixels stay as stored. A null
-  // image and `error` set on failure.
-  static Image fromFile(const std::string& path, std::string* error = nullptr);
-  static Image fromData(const void* bytes, std::size_t length, std::string* error = nullptr);
+  // image and `error` set on failure. An image of more than `maxPixels`
+  // (at most kMaxDecodedPixels) is scaled down while it is decoded, keeping
+  // its aspect ratio: by halves where that is enough, so that a JPEG never
+  // exists at its full size in memory.
+  static Image fromFile(const std::string& path, std::string* error = nullptr,
+                        std::int64_t maxPixels = kMaxDecodedPixels);
+  static Image fromData(const void* bytes, std::size_t length, std::string* error = nullptr,
+                        std::int64_t maxPixels = kMaxDecodedPixels);
 
   // A copy of a caller's buffer: `height` rows of `bytesPerRow` bytes.
   static Image fromPixels(int width, int height, PixelLayout layout, const void* pixels,

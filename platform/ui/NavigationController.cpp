@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controls/TextField.h"
 
 namespace platform {
 
@@ -124,6 +125,13 @@ void NavigationController::showTop(bool animated, bool appearing, Slide slide,
                                    std::vector<std::shared_ptr<ViewController>> leaving) {
   View* container = view();
   ViewController* top = topViewController();
+  // Covered and leaving screens give up the keyboard.
+  for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+    if (stack_[i]->isViewLoaded()) TextField::resignFirstRespondersIn(stack_[i]->view());
+  }
+  for (auto& controller : leaving) {
+    if (controller->isViewLoaded()) TextField::resignFirstRespondersIn(controller->view());
+  }
   // What is on screen now, before the new top is put in place.
   QPointer<View> previous;
   for (auto& controller : leaving) {

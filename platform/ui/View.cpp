@@ -126,9 +126,13 @@ void View::updateTouchTransparency() {
   setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || alpha_ < 0.01);
 }
 
-void View::setNeedsDisplay() { update(); }
+void View::setNeedsDisplay() {
+  ++displayRequestCount_;
+  update();
+}
 
 void View::setNeedsDisplayInRect(const Rect& rect) {
+  ++displayRequestCount_;
   update(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height).toAlignedRect());
 }
 

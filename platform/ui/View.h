@@ -73,6 +73,9 @@ class View : public QWidget, public Responder {
   // Asks for drawRect at the next paint (never draws immediately).
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const Rect& rect);
+  // How many redraws have been asked for so far (either call above), so that
+  // tests can tell whether a change asked for one.
+  int displayRequestCount() const { return displayRequestCount_; }
 
   // Subviews: the last added is drawn on top.
   void addSubview(View* view);
@@ -94,6 +97,11 @@ class View : public QWidget, public Responder {
   // to redraw.
   virtual void drawRect(DrawingContext& context, const Rect& rect);
 
+  // Sent once to every view a layout file made, when the whole layout is set
+  // up (properties, subviews and connections), before the loading
+  // controller's viewDidLoad: views finish their own set-up here.
+  virtual void layoutDidLoad() {}
+
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -104,6 +112,7 @@ class View : public QWidget, public Responder {
 
  private:
   friend class ViewController;
+  friend void finishLayout(QWidget* root);
   void deliverTouch(TouchPhase phase, QPointF windowLocation, int tapCount);
   void applyFrameToWidget();
   void resizeSubviewsIfNeeded();
@@ -116,6 +125,7 @@ class View : public QWidget, public Responder {
   bool clipsToBounds_ = false;
   bool userInteractionEnabled_ = true;
   int tag_ = 0;
+  int displayRequestCount_ = 0;
   unsigned autoresizingMask_ = AutoresizingNone;
   QSize laidOutSize_;
   bool touching_ = false;

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controls/TextField.h"
 
 namespace platform {
 
@@ -83,6 +84,8 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
   view->setFrame(Rect(0, 0, Window::kWidth, Window::kHeight));
   // Appears (viewWillAppear) now, or when the window is shown.
   window->addSubview(view);
+  // What the modal screen covers gives up the keyboard.
+  TextField::resignFirstRespondersIn(window, view);
   (void)animated;
 }
 
@@ -95,6 +98,7 @@ void ViewController::dismissModalViewControllerAnimated(bool animated) {
   // Screens presented above it go with it.
   for (ViewController* above = dismissed.get(); above; above = above->modal_.get()) {
     if (above->view_) {
+      TextField::resignFirstRespondersIn(above->view_);
       above->view_->hide();
       above->view_->removeFromSuperview();
     }

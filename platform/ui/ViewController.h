@@ -20,12 +20,16 @@
 //
 // The layout's root widget becomes the view; its widgets are the outlets
 // (form_.<objectName>); connections whose receiver is the root widget
-// reach the controller's slots.
+// reach the controller's slots. A connection naming a slot or signal that
+// does not exist aborts the loading with its name (LayoutActions.h). When
+// the whole layout is set up, each of its views gets View::layoutDidLoad,
+// before the controller's viewDidLoad.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Image.h"
@@ -64,6 +68,19 @@ class ViewController : public QObject,
   ViewController();
   ~ViewController() override;  // deletes the view
 
+  // Makes a controller inside a shared_ptr, then runs its initialise(). A
+  // screen whose initialiser loads its view, or hands itself out, does that
+  // work in initialise(): by then shared_from_this() works, there and in the
+  // viewDidLoad it runs. Controllers that keep their constructors private
+  // name platform::ViewController a friend.
+  template <class Controller, class... Arguments>
+  static std::shared_ptr<Controller> create(Arguments&&... arguments) {
+    static_assert(std::is_base_of_v<ViewController, Controller>);
+    std::shared_ptr<Controller> controller(new Controller(std::forward<Arguments>(arguments)...));
+    static_cast<ViewController&>(*controller).initialise();
+    return controller;
+  }
+
   // Loads the view on first use: loadView, then viewDidLoad.
   View* view();
   bool isViewLoaded() const { return !view_.isNull(); }
@@ -101,6 +118,8 @@ class ViewController : public QObject,
   void setParentViewController(ViewController* parent) { parent_ = parent; }
 
  protected:
+  // The second step of create(), once a shared_ptr owns the controller.
+  virtual void initialise() {}
   // Makes the view; the default is a plain window-sized view.
   virtual void loadView();
   virtual void viewDidLoad() {}

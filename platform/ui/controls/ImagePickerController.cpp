@@ -194,10 +194,11 @@ void ImagePickerController::libraryAnswered(const QString& path) {
     return;
   }
   std::string error;
-  const Image image = Image::fromFile(path.toStdString(), &error);
+  const Image image = Image::fromFile(path.toStdString(), &error, Image::kMaxPhotoPixels);
   if (!image) {
-    // Stay open and let the user choose another file (or give up).
     logLine("image picker: cannot read %s: %s", qPrintable(path), error.c_str());
+    if (answerUnreadable(error)) return;
+    // Stay open and let the user choose another file (or give up).
     statusLabel_->setText(
         QStringLiteral("That file could not be read as a photo.\nChoose another one."));
     QTimer::singleShot(0, this, [this] { openLibrary(); });
@@ -242,6 +243,16 @@ void ImagePickerController::answerWithImage(const Image& image) {
   std::shared_ptr<ViewController> keepAlive = weak_from_this().lock();
   if (ImagePickerControllerDelegate* answerTo = delegate())
     answerTo->imagePickerController(*this, image);
+}
+
+bool ImagePickerController::answerUnreadable(const std::string& error) {
+  if (answered_) return true;
+  std::shared_ptr<ViewController> keepAlive = weak_from_this().lock();
+  ImagePickerControllerDelegate* answerTo = delegate();
+  if (answerTo == nullptr || !answerTo->imagePickerControllerDidFailToReadPhoto(*this, error))
+    return false;
+  answered_ = true;
+  return true;
 }
 
 void ImagePickerController::answerCancel() {

@@ -3,12 +3,16 @@
 // file dialog on the user's pictures folder, JPEG and PNG files only) or the
 // camera (a live preview of the first camera device with a shutter button).
 // Each presentation answers its delegate exactly once: with the picked photo
-// (its EXIF orientation kept) or with cancel. The delegate dismisses it.
+// (its EXIF orientation kept; decoded at most Image::kMaxPhotoPixels large)
+// or with cancel. The delegate dismisses it. A chosen file that cannot be
+// read is offered to the delegate first; unless it takes that as the
+// answer, the picker stays open for another choice.
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
@@ -28,6 +32,13 @@ class ImagePickerControllerDelegate {
   // The user picked `image`.
   virtual void imagePickerController(ImagePickerController& picker, const Image& image) = 0;
   virtual void imagePickerControllerDidCancel(ImagePickerController& picker) = 0;
+  // The chosen file could not be read as a photo (`error` says why, and has
+  // been logged). Answering true makes this the presentation's answer (the
+  // delegate then dismisses the picker); false keeps the picker open.
+  virtual bool imagePickerControllerDidFailToReadPhoto(ImagePickerController& /*picker*/,
+                                                       const std::string& /*error*/) {
+    return false;
+  }
 };
 
 class ImagePickerController : public ViewController {
@@ -75,6 +86,8 @@ class ImagePickerController : public ViewController {
   void cancel();
   void answerWithImage(const Image& image);
   void answerCancel();
+  // True when the delegate took the unreadable file as the answer.
+  bool answerUnreadable(const std::string& error);
 
   SourceType sourceType_ = SourceType::PhotoLibrary;
   GuardedDelegate<ImagePickerControllerDelegate> delegate_;

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/TextField.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -64,6 +65,19 @@ bool TextField::resignFirstResponder() {
   wantsFocus_ = false;
   if (editor_->hasFocus()) editor_->clearFocus();
   return true;
+}
+
+void TextField::resignFirstRespondersIn(QWidget* container, const QWidget* except) {
+  if (container == nullptr) return;
+  auto inside = [container, except](const QWidget* widget) {
+    return widget != nullptr && (widget == container || container->isAncestorOf(widget)) &&
+           (except == nullptr || (widget != except && !except->isAncestorOf(widget)));
+  };
+  for (TextField* field : container->findChildren<TextField*>()) {
+    if (inside(field)) field->resignFirstResponder();
+  }
+  // Qt leaves the focus on a hidden widget when nothing else can take it.
+  if (QWidget* focused = QApplication::focusWidget(); inside(focused)) focused->clearFocus();
 }
 
 bool TextField::isFirstResponder() const {

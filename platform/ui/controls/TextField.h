@@ -61,6 +61,12 @@ class TextField : public Control {
   bool resignFirstResponder();
   bool isFirstResponder() const;
 
+  // Every text field inside `container` (but not inside `except`) gives up
+  // the keyboard focus, and so does any other widget there that holds it:
+  // for a screen that a push, a modal screen or a pop covers or removes, so
+  // that typing never reaches a screen out of sight.
+  static void resignFirstRespondersIn(QWidget* container, const QWidget* except = nullptr);
+
   // The editor inside the field (for tests typing into it).
   QLineEdit* editor() const { return editor_; }
 

@@ -122,6 +122,33 @@ TEST_F(AudioFilePlayerTest, playingAdvancesPausingHoldsAndTheEndRewindsToZero) {
   EXPECT_FALSE(player->isPlaying());
 }
 
+TEST_F(AudioFilePlayerTest, aPauseOrStopAfterAPlayRequestCancelsItsLateStart) {
+  ASSERT_TRUE(writeTone(path("tune.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 22050, 3.0));
+  auto player = platform::AudioFilePlayer::create(path("tune.caf"), nullptr);
+  ASSERT_NE(player, nullptr);
+  struct Case {
+    const char* between;
+    void (platform::AudioFilePlayer::*call)();
+    bool plays;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, true},
+      {"pause", &platform::AudioFilePlayer::pause, false},
+      {"stop", &platform::AudioFilePlayer::stop, false},
+  };
+  for (const Case& c : cases) {
+    const unsigned long request = player->requestPlay();
+    if (c.call) (player.get()->*c.call)();
+    EXPECT_EQ(player->playIfNotStopped(request), c.plays) << c.between;
+    EXPECT_EQ(player->isPlaying(), c.plays) << c.between;
+    player->stop();
+    player->setCurrentTime(0.0);
+  }
+  // A request taken after the stop plays.
+  EXPECT_TRUE(player->playIfNotStopped(player->requestPlay()));
+  player->stop();
+}
+
 TEST_F(AudioFilePlayerTest, voicesMixAndCanBeDrivenFromSeveralThreads) {
   ASSERT_TRUE(writeTone(path("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 0.3));
   ASSERT_TRUE(writeTone(path("b.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 0.3));

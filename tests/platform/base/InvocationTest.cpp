@@ -134,4 +134,33 @@ TEST(Invocation, AnEmptyOperationDoesNothing) {
   SUCCEED();
 }
 
+// A screen as a background job reaches it: through calls that do not own it.
+struct Receiver {
+  std::vector<int> received;
+  std::thread::id lastThread;
+};
+
+TEST(Invocation, AWeakTargetIsCalledOnTheMainThreadWhileItLivesAndNeverKeptAlive) {
+  FakeMainThread mainThread;
+  auto receiver = std::make_shared<Receiver>();
+  platform::Invocation call = platform::Invocation::forWeakTarget<int>(
+      std::weak_ptr<Receiver>(receiver), [](Receiver& target, int* value) {
+        target.received.push_back(*value);
+        target.lastThread = std::this_thread::get_id();
+      });
+  EXPECT_EQ(receiver.use_count(), 1) << "the call does not own its target";
+  int value = 5;
+  call.setArgument(&value);
+  call.invokeOnMainThread(true);
+  EXPECT_EQ(receiver->received, (std::vector<int>{5}));
+  EXPECT_EQ(receiver->lastThread, mainThread.id());
+  EXPECT_EQ(receiver.use_count(), 1);
+
+  std::weak_ptr<Receiver> gone = receiver;
+  receiver.reset();
+  ASSERT_TRUE(gone.expired());
+  call.invokeOnMainThread(true);  // the target has gone: nothing runs, nothing crashes
+  call.invoke();
+}
+
 }  // namespace

@@ -29,8 +29,17 @@ class RecordingPickerDelegate : public ImagePickerControllerDelegate {
     ++cancels;
     picker.dismissModalViewControllerAnimated(true);
   }
-  int answers() const { return static_cast<int>(images.size()) + cancels; }
+  bool imagePickerControllerDidFailToReadPhoto(ImagePickerController& picker,
+                                               const std::string& error) override {
+    if (!takesUnreadableFiles) return false;
+    errors.push_back(error);
+    picker.dismissModalViewControllerAnimated(true);
+    return true;
+  }
+  int answers() const { return static_cast<int>(images.size() + errors.size()) + cancels; }
+  bool takesUnreadableFiles = false;
   std::vector<Image> images;
+  std::vector<std::string> errors;
   int cancels = 0;
 };
 
@@ -168,6 +177,33 @@ TEST_F(PickerOnScreen, UnreadableFileKeepsThePickerOpenForAnotherChoice) {
   ASSERT_EQ(delegate.images.size(), 1u);
   EXPECT_EQ(delegate.images[0].orientation(), ImageOrientation::Up);
   EXPECT_EQ(delegate.cancels, 0);
+}
+
+TEST_F(PickerOnScreen, ADelegateCanTakeAnUnreadableFileAsTheAnswer) {
+  const QString notAPhoto = writeFile("notes.jpg", "these are not pixels");
+  const QString photo = writeFile("grid.jpg", jpegWithOrientation(20, 20, 1));
+  RecordingPickerDelegate delegate;
+  delegate.takesUnreadableFiles = true;
+  presentLibrary(delegate, {{notAPhoto, photo}, {photo}});
+  ASSERT_TRUE(harness_.waitFor([&] { return delegate.answers() > 0; }));
+  harness_.processEvents(0.05);
+  EXPECT_EQ(chooserOpened_, 1) << "the picker does not open again";
+  ASSERT_EQ(delegate.errors.size(), 1u);
+  EXPECT_NE(delegate.errors[0].find("notes.jpg"), std::string::npos) << delegate.errors[0];
+  EXPECT_TRUE(delegate.images.empty()) << "one answer per presentation";
+  EXPECT_EQ(screen_->modalViewController(), nullptr);
+}
+
+TEST_F(PickerOnScreen, ALargePhotoIsDecodedScaledDownByHalvesKeepingItsOrientation) {
+  // 2400 x 1800 = 4.3 million pixels, above the photo limit: decoded at half size.
+  const QString photo = writeFile("large.jpg", jpegWithOrientation(2400, 1800, 8));
+  RecordingPickerDelegate delegate;
+  presentLibrary(delegate, {{photo}});
+  ASSERT_TRUE(harness_.waitFor([&] { return delegate.answers() > 0; }));
+  ASSERT_EQ(delegate.images.size(), 1u);
+  EXPECT_EQ(delegate.images[0].pixelWidth(), 1200);
+  EXPECT_EQ(delegate.images[0].pixelHeight(), 900);
+  EXPECT_EQ(delegate.images[0].orientation(), ImageOrientation::Left);
 }
 
 // A delegate that goes while its picker is up (its delegate part first, so

@@ -81,4 +81,32 @@ TEST(GlViewTest, showsTheFramePresentedIntoItsLayerAtItsPixelSize) {
   EXPECT_EQ(centre.blue(), 0);
 }
 
+TEST(GlViewContextTest, aViewReportsWhetherItHasAUsableContext) {
+  int argc = 1;
+  char name[] = "glview";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  platform::GlView view;
+  EXPECT_FALSE(view.hasUsableContext()) << "a view is made without a context";
+  EXPECT_FALSE(view.makeContextCurrent());
+  EXPECT_FALSE(view.setContext(nullptr));
+  EXPECT_FALSE(view.hasUsableContext());
+
+  auto context = platform::GlContext::create();
+  if (!context) GTEST_SKIP() << "no OpenGL ES 1.1 through EGL on this machine";
+  platform::GlContext::setCurrentContext(nullptr);
+  EXPECT_TRUE(view.setContext(context));
+  EXPECT_TRUE(view.hasUsableContext());
+  EXPECT_EQ(view.context(), context);
+  EXPECT_EQ(platform::GlContext::currentContext(), context) << "current once kept";
+  platform::GlContext::setCurrentContext(nullptr);
+  EXPECT_TRUE(view.makeContextCurrent());
+  EXPECT_EQ(platform::GlContext::currentContext(), context);
+
+  EXPECT_FALSE(view.setContext(nullptr)) << "dropping the context";
+  EXPECT_FALSE(view.hasUsableContext());
+  EXPECT_FALSE(view.makeContextCurrent());
+  platform::GlContext::setCurrentContext(nullptr);
+}
+
 }  // namespace

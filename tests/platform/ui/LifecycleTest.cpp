@@ -226,3 +226,61 @@ TEST(Harness, ReadsTheAlertOnScreenAndAnswersItByButtonTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab that loads its view while it is made and hands itself out from
+// viewDidLoad, as a tab that embeds a list does.
+class SelfSharingTab : public ViewController {
+ public:
+  static std::vector<std::weak_ptr<ViewController>>& handedOut() {
+    static std::vector<std::weak_ptr<ViewController>> references;
+    return references;
+  }
+  int loads = 0;
+
+ protected:
+  void initialise() override {
+    setTitle("Tab");
+    view()->addSubview(new platform::View(platform::Rect(0, 44, 320, 367)));
+  }
+  void viewDidLoad() override {
+    ++loads;
+    handedOut().push_back(shared_from_this());
+  }
+
+ private:
+  friend class platform::ViewController;
+  SelfSharingTab() = default;
+};
+
+TEST(ViewControllerCreateTest, aTabLoadingItsViewWhileMadeCanHandOutItself) {
+  platform::testing::AppHarness harness;
+  SelfSharingTab::handedOut().clear();
+  std::vector<std::shared_ptr<ViewController>> tabs;
+  for (int i = 0; i < 4; ++i) {
+    std::shared_ptr<SelfSharingTab> tab;
+    ASSERT_NO_THROW(tab = ViewController::create<SelfSharingTab>());
+    EXPECT_TRUE(tab->isViewLoaded()) << "the view loads inside the making";
+    EXPECT_EQ(tab->loads, 1);
+    EXPECT_EQ(tab->view()->subviews().size(), 1u);
+    tabs.push_back(tab);
+  }
+  ASSERT_EQ(SelfSharingTab::handedOut().size(), 4u);
+  for (size_t i = 0; i < tabs.size(); ++i)
+    EXPECT_EQ(SelfSharingTab::handedOut()[i].lock(), tabs[i]) << "the reference is the tab's own";
+
+  auto tabBar = std::make_shared<TabBarController>();
+  tabBar->setViewControllers(tabs);
+  harness.startWithRoot(tabBar);
+  EXPECT_EQ(tabBar->selectedViewController(), tabs[0].get());
+  for (const auto& tab : tabs) EXPECT_EQ(static_cast<SelfSharingTab&>(*tab).loads, 1);
+
+  std::weak_ptr<ViewController> first = tabs[0];
+  tabs.clear();
+  tabBar->setViewControllers({});
+  harness.processEvents();
+  EXPECT_TRUE(first.expired()) << "a handed-out reference is weak: the tab still goes";
+}
+
+}  // namespace

@@ -83,10 +83,14 @@ TEST(ViewDrawing, DrawsOverItsBackgroundOnlyWhenAsked) {
   EXPECT_GE(first, 1);
   harness.processEvents();
   EXPECT_EQ(view->draws, first) << "no request, no drawing";
+  const int requests = view->displayRequestCount();
   view->setNeedsDisplay();
   view->setNeedsDisplay();
   harness.processEvents();
   EXPECT_EQ(view->draws, first + 1) << "requests before a paint make one drawing";
+  EXPECT_EQ(view->displayRequestCount(), requests + 2) << "every request is counted";
+  view->setNeedsDisplayInRect(Rect(0, 0, 5, 5));
+  EXPECT_EQ(view->displayRequestCount(), requests + 3) << "a request for a part counts too";
 
   const QImage shot = harness.screenshot();
   const double scale = shot.devicePixelRatio();
