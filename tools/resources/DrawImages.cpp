@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
 
   std::vector<resources::NamedImage> images = resources::buttonImages();
-  for (auto&& list : {resources::iconImages(), resources::pictureImages()}) {
+  for (auto&& list :
+       {resources::iconImages(), resources::pictureImages(), resources::guidelineImages()}) {
     images.insert(images.end(), list.begin(), list.end());
   }
   std::vector<QImage> rendered;

@@ -21,6 +21,7 @@ struct NamedImage {
 std::vector<NamedImage> buttonImages();
 std::vector<NamedImage> iconImages();
 std::vector<NamedImage> pictureImages();
+std::vector<NamedImage> guidelineImages();
 
 // One calm palette for every image.
 namespace palette {
