@@ -65,24 +65,32 @@ void AudioPlayer::playSound() {
     soundPlayer_->play();
   } else if (_isMusic && settingIsOn(settings::musicEnabled)) {
     switchSessionCategory(platform::AudioSession::categoryAmbientSound);
+    // Requested here, so that a stop issued before the thread starts the
+    // tune cancels it.
     std::shared_ptr<platform::AudioFilePlayer> player = soundPlayer_;
-    platform::Thread::detachNewThread([player] { stopIpodAndPlayFrom(player); });
+    const unsigned long request = player->requestPlay();
+    platform::Thread::detachNewThread([player, request] {
+      stopIpodAndPlayFrom(player, platform::MusicPlayer::systemMusicPlayer(), request);
+    });
   }
 }
 
 void AudioPlayer::stopIpodAndPlayFrom(std::shared_ptr<platform::AudioFilePlayer> player) {
-  stopIpodAndPlayFrom(std::move(player), platform::MusicPlayer::systemMusicPlayer());
+  const unsigned long request = player->requestPlay();
+  stopIpodAndPlayFrom(std::move(player), platform::MusicPlayer::systemMusicPlayer(), request);
 }
 
 void AudioPlayer::stopIpodAndPlayFrom(std::shared_ptr<platform::AudioFilePlayer> player,
-                                      const std::shared_ptr<platform::MusicPlayer>& musicPlayer) {
+                                      const std::shared_ptr<platform::MusicPlayer>& musicPlayer,
+                                      unsigned long playRequest) {
   bool pausedHere = false;
   if (musicPlayer && musicPlayer->playbackState() == platform::MusicPlayer::playing) {
     musicPlayer->pause();
     pausedHere = true;
   }
-  player->play();
-  while (player->isPlaying()) platform::Thread::sleepFor(musicPollSeconds);
+  if (player->playIfNotStopped(playRequest)) {
+    while (player->isPlaying()) platform::Thread::sleepFor(musicPollSeconds);
+  }
   if (pausedHere) musicPlayer->play();
 }
 

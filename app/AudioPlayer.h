@@ -31,9 +31,14 @@ class AudioPlayer {
 
   // Body of a music thread: pauses the desktop's music player if it plays,
   // plays `player` until it stops, then lets the music player play again.
+  // The play is the one requested by `playRequest` (taken by playSound on
+  // the caller's thread): a pause or stop of the player since then cancels
+  // it, and the desktop's music plays on at once. Without a request, the
+  // play is requested when the body starts.
   static void stopIpodAndPlayFrom(std::shared_ptr<platform::AudioFilePlayer> player);
   static void stopIpodAndPlayFrom(std::shared_ptr<platform::AudioFilePlayer> player,
-                                  const std::shared_ptr<platform::MusicPlayer>& musicPlayer);
+                                  const std::shared_ptr<platform::MusicPlayer>& musicPlayer,
+                                  unsigned long playRequest);
 
   // The session category last applied (a four-character code).
   static uint32_t sessionCategory();

@@ -121,6 +121,32 @@ TEST_F(AudioPlayerTest, MusicThreadEndsWithTheTune) {
   EXPECT_EQ(tick.soundPlayer()->currentTime(), 0.0);
 }
 
+TEST_F(AudioPlayerTest, AStopOrPauseRightAfterThePlayIsNotOvertakenByTheMusicThread) {
+  setSettings(true, true);
+  for (const bool pause : {false, true}) {
+    AudioPlayer tune("tune", "mp3", true);
+    tune.playSound();
+    // Before the music thread has started the tune, as a screen that goes at once does.
+    if (pause) {
+      tune.soundPlayer()->pause();
+    } else {
+      tune.soundPlayer()->stop();
+    }
+    // The tune never starts: the music thread ends long before the tune would.
+    bool everPlayed = false;
+    ASSERT_TRUE(eventually([&] {
+      everPlayed = everPlayed || tune.soundPlayer()->isPlaying();
+      return tune.soundPlayer().use_count() == 1;
+    })) << "the music thread ends";
+    EXPECT_FALSE(everPlayed) << (pause ? "pause" : "stop");
+    EXPECT_EQ(tune.soundPlayer()->currentTime(), 0.0);
+
+    // The next play is not cancelled by the earlier stop.
+    tune.playSound();
+    ASSERT_TRUE(stopAndWaitForThreadEnd(tune));
+  }
+}
+
 TEST_F(AudioPlayerTest, MissingFileLogsOnceAndStaysSilent) {
   setSettings(true, true);
   std::vector<std::string> lines;
@@ -164,7 +190,8 @@ TEST_F(AudioPlayerTest, TuneHoldsTheDesktopsMusicOnlyIfItWasPlaying) {
     AudioPlayer tune("tune", "mp3", true);
     std::atomic<bool> done{false};
     std::thread musicThread([&] {
-      AudioPlayer::stopIpodAndPlayFrom(tune.soundPlayer(), desktopMusic);
+      AudioPlayer::stopIpodAndPlayFrom(tune.soundPlayer(), desktopMusic,
+                                       tune.soundPlayer()->requestPlay());
       done = true;
     });
     EXPECT_TRUE(platform::runLoopUntil([&] { return tune.soundPlayer()->isPlaying(); }, 10.0));
