@@ -5,11 +5,11 @@
 
 #include "app/AudioPlayer.h"
 #include "app/InterruptibleGame.h"
-#include "app/PlaceholderRootViewController.h"
 #include "app/PuzzleDatabase.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/UserSettings.h"
 #include "app/Utils.h"
+#include "app/menu/RootViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -28,12 +28,11 @@ TandriGUIAppDelegate::ResumedGameMaker& resumedGameMaker() {
 
 // The screen the main layout names as the navigation stack's root.
 std::shared_ptr<platform::ViewController> makeRootScreen(const QString& className) {
-  platform::logLine("%s", PlaceholderRootViewController::notice);
-  if (className != "RootViewController") {
+  if (className != RootViewController::kLayoutName) {
     platform::logLine("the main layout names an unknown root screen %s",
                       className.toStdString().c_str());
   }
-  return std::make_shared<PlaceholderRootViewController>();
+  return std::make_shared<RootViewController>();
 }
 
 InterruptibleGame* gameOnTop(platform::NavigationController* navigation) {

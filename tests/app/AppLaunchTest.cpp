@@ -36,7 +36,7 @@ TEST(AppLaunchTest, StartsOnTheBuiltResourcesAndFollowsTheDesktopsSignals) {
   EXPECT_NE(delegate->gridClickPlayer()->soundPlayer(), nullptr);
   EXPECT_NE(delegate->buttonClickPlayer()->soundPlayer(), nullptr);
 
-  // The placeholder root draws its notice on white.
+  // The main menu is drawn.
   const QImage shot = harness.screenshot();
   ASSERT_FALSE(shot.isNull());
   std::set<QRgb> colours;

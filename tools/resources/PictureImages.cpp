@@ -1,5 +1,5 @@
-// Larger pictures: the library's two thumbnails, the progress cube's default face and
-// the screens' background.
+// Larger pictures: the library's two thumbnails, the progress cube's default face, the
+// screens' background and the main menu's emblem.
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -154,6 +154,41 @@ void screenBackground(QPainter& painter, const QSize& size) {
   painter.fillRect(QRect(QPoint(0, 0), size), glow);
 }
 
+// The main menu's emblem: one box of a grid on a slate tile, its digits in ink, a pen
+// digit in the selected cell and pencil marks in another.
+void menuLogo(QPainter& painter, const QSize& size) {
+  const QRectF tile(1.5, 1.5, size.width() - 3.0, size.height() - 3.0);
+  fillRoundedGradient(painter, tile, 14.0, kSlateLight, kInk, QColor(0, 0, 0, 160));
+  drawTopHighlight(painter, tile, 14.0, 90);
+  const double margin = 10.0;
+  const double gap = 3.0;
+  const double cell = (size.width() - 2 * margin - 2 * gap) / 3.0;
+  const char digits[] = {'5', '3', ' ', '6', ' ', '9', ' ', '1', '8'};
+  for (int index = 0; index < 9; ++index) {
+    const QRectF square(margin + (index % 3) * (cell + gap), margin + (index / 3) * (cell + gap),
+                        cell, cell);
+    const bool selected = index == 4;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(selected ? kSky : kCream);
+    painter.drawRoundedRect(square, 3.0, 3.0);
+    if (selected) {
+      painter.setPen(kSkyDeep.darker(140));
+      painter.setFont(boldFont(cell * 0.78));
+      painter.drawText(square, Qt::AlignCenter, QStringLiteral("7"));
+    } else if (digits[index] != ' ') {
+      painter.setPen(kInk);
+      painter.setFont(boldFont(cell * 0.7));
+      painter.drawText(square, Qt::AlignCenter, QString(QChar(digits[index])));
+    } else {
+      painter.setPen(kSlateLight);
+      painter.setFont(boldFont(cell * 0.3));
+      const QRectF marks = square.adjusted(2, 1, -2, -1);
+      painter.drawText(marks, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("2"));
+      painter.drawText(marks, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("4"));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<NamedImage> pictureImages() {
@@ -162,6 +197,7 @@ std::vector<NamedImage> pictureImages() {
       {"StoredPuzzleSudokuBackgroundCaptured.png", {79, 79}, capturedThumbnail},
       {"CubeDefault.png", {256, 256}, cubeDefault},
       {"Background.png", {320, 460}, screenBackground},
+      {"MenuLogo.png", {88, 88}, menuLogo},
   };
 }
 

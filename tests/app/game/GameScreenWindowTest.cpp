@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/PlaceholderRootViewController.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/game/BoardLayout.h"
 #include "app/game/Sudoku3x3BoxView.h"
 #include "app/game/TandriGUIViewController.h"
+#include "app/menu/NewGameViewController.h"
+#include "app/menu/RootViewController.h"
 #include "engine/SudokuPuzzle.h"
 #include "platform/foundation/Folders.h"
 #include "platform/ui/controls/Button.h"
@@ -61,12 +62,20 @@ TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
   ASSERT_TRUE(harness.waitFor(
       [&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }, 10));
 
-  auto* root = dynamic_cast<PlaceholderRootViewController*>(
+  auto* root = dynamic_cast<RootViewController*>(
       delegate->navigationController()->viewControllers().front().get());
   ASSERT_NE(root, nullptr);
-  ASSERT_TRUE(clickAt(window, centreOf(*root->newGameButton(), window)));
+  ASSERT_TRUE(clickAt(window, centreOf(*root->outlets().newGameButton, window)));
   ASSERT_TRUE(harness.waitFor(
       [&] { return delegate->navigationController()->viewControllers().size() == 2; }, 30));
+  auto* newGame =
+      dynamic_cast<NewGameViewController*>(delegate->navigationController()->topViewController());
+  ASSERT_NE(newGame, nullptr);
+  ASSERT_TRUE(harness.waitFor([&] { return !delegate->navigationController()->isInTransition(); }));
+  // The Easy button waits for the cache's generator to file an Easy puzzle.
+  ASSERT_TRUE(clickAt(window, centreOf(*newGame->outlets().easyButton, window)));
+  ASSERT_TRUE(harness.waitFor(
+      [&] { return delegate->navigationController()->viewControllers().size() == 3; }, 120));
   auto* game =
       dynamic_cast<TandriGUIViewController*>(delegate->navigationController()->topViewController());
   ASSERT_NE(game, nullptr);
