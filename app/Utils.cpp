@@ -5,8 +5,11 @@
 #include <map>
 #include <vector>
 
+#include "app/AudioPlayer.h"
 #include "app/PuzzleDatabase.h"
+#include "app/TandriGUIAppDelegate.h"
 #include "app/UserSettings.h"
+#include "platform/audio/AudioFilePlayer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/UserDefaults.h"
@@ -125,4 +128,16 @@ int Utils::openDBAtPath(const std::string& path, sqlite3** database) {
                       *database != nullptr ? sqlite3_errmsg(*database) : sqlite3_errstr(result));
   }
   return result;
+}
+
+void Utils::playButtonClick(const TandriGUIAppDelegate* delegate) {
+  if (delegate != nullptr && delegate->buttonClickPlayer() != nullptr)
+    delegate->buttonClickPlayer()->playSound();
+}
+
+void Utils::playGridClick(const TandriGUIAppDelegate* delegate) {
+  if (delegate == nullptr || delegate->gridClickPlayer() == nullptr) return;
+  AudioPlayer* click = delegate->gridClickPlayer();
+  if (click->soundPlayer()) click->soundPlayer()->setCurrentTime(0);
+  click->playSound();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Class-level helpers of the application: the difficulty scale, the default
-// settings, a random permutation, the device type, the mail draft and the
-// database opening. Never instantiated; no state of its own.
+// settings, a random permutation, the device type, the mail draft, the
+// database opening and the two click sounds. Never instantiated; no state of
+// its own.
 #include <cstdint>
 #include <string>
 
 struct sqlite3;
+class TandriGUIAppDelegate;
 
 class Utils {
  public:
@@ -48,4 +50,10 @@ class Utils {
   static int openDB(sqlite3** database);
   // openDB on the database file at `path`.
   static int openDBAtPath(const std::string& path, sqlite3** database);
+
+  // The delegate's button click ("sound56"); nothing without a delegate or player.
+  static void playButtonClick(const TandriGUIAppDelegate* delegate);
+  // The delegate's grid click ("sound55"), rewound to its start first;
+  // nothing without a delegate or player.
+  static void playGridClick(const TandriGUIAppDelegate* delegate);
 };

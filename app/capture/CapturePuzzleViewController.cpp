@@ -4,6 +4,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
+#include "app/Utils.h"
 #include "app/capture/EAGLView.h"
 #include "app/capture/PuzzleCheckViewController.h"
 #include "app/capture/PuzzlePhotoGuidelinesViewController.h"
@@ -114,12 +115,6 @@ void CapturePuzzleViewController::setNextTexture(const cv::Mat& source) {
   currTexture_ = nextFace(currTexture_);
 }
 
-void CapturePuzzleViewController::playButtonClick() const {
-  if (appDelegate_ != nullptr && appDelegate_->buttonClickPlayer() != nullptr) {
-    appDelegate_->buttonClickPlayer()->playSound();
-  }
-}
-
 void CapturePuzzleViewController::enableButtons() {
   form_.buttonBack->setEnabled(true);
   form_.buttonCam->setEnabled(isCameraAvailable_);
@@ -155,7 +150,7 @@ void CapturePuzzleViewController::resetUI() {
 }
 
 void CapturePuzzleViewController::openPickerCam() {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (platform::ImagePickerController::isSourceTypeAvailable(
           platform::ImagePickerController::SourceType::Camera)) {
     showPickerOfType(platform::ImagePickerController::SourceType::Camera);
@@ -163,7 +158,7 @@ void CapturePuzzleViewController::openPickerCam() {
 }
 
 void CapturePuzzleViewController::openPickerLib() {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (platform::ImagePickerController::isSourceTypeAvailable(
           platform::ImagePickerController::SourceType::PhotoLibrary)) {
     showPickerOfType(platform::ImagePickerController::SourceType::PhotoLibrary);
@@ -226,7 +221,7 @@ void CapturePuzzleViewController::didStopJobWithStatus(bool succeeded) {
 }
 
 void CapturePuzzleViewController::returnToMenu(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   ignoreVWA_ = true;
   cubeMusicPlayer_.reset();  // a tune that plays is not stopped
   if (navigationController() != nullptr) navigationController()->popViewControllerAnimated(true);

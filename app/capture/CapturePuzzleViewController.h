@@ -106,7 +106,6 @@ class CapturePuzzleViewController : public platform::ViewController,
   void viewWillAppear(bool animated) override;
 
  private:
-  void playButtonClick() const;
   void enableButtons();  // Camera only if it is available
   void disableButtons();
   void showSpinner();

@@ -3,7 +3,6 @@
 #include <QString>
 #include <cassert>
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/Utils.h"
@@ -13,7 +12,6 @@
 #include "app/game/BoardLayout.h"
 #include "app/game/TandriGUIViewController.h"
 #include "engine/SudokuPuzzle.h"
-#include "platform/audio/AudioFilePlayer.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/controls/Button.h"
@@ -126,14 +124,13 @@ void PuzzleCheckViewController::rebuildPuzzleOfGivens() {
 // --- Selection --------------------------------------------------------------------
 
 void PuzzleCheckViewController::touchesBegan(const platform::Touches& touches) {
-  if (touches.empty() || boxes_[0] == nullptr) return;
+  if (boxes_[0] == nullptr) return;
   const std::optional<board::BoardCell> cell =
-      board::cellAtTouch(touches.front().locationInView(view()));
+      board::newlySelectedCell(touches, view(), boxToBeUpdated_, cellNum_);
   if (!cell) return;
-  if (cell->box() == boxToBeUpdated_ && cell->cellInBox() == cellNum_) return;
   boxToBeUpdated_ = cell->box();
   cellNum_ = cell->cellInBox();
-  playGridClick();
+  Utils::playGridClick(appDelegate_);
   positionHighlightsForRow(cell->row, cell->column);
   boxes_[boxToBeUpdated_]->setCellToBeUpdated(cellNum_);
 }
@@ -173,7 +170,7 @@ void PuzzleCheckViewController::setCellToNumber(int number) {
   } else {
     box.clearCell();
   }
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (UncheckedPuzzle* givens = buffer()) {
     givens->setCellInRow(board::rowOf(boxToBeUpdated_, cellNum_),
                          board::columnOf(boxToBeUpdated_, cellNum_), static_cast<int8_t>(number));
@@ -292,32 +289,20 @@ void PuzzleCheckViewController::updateUIwithPuzzleOfDifficultyScore(int score) {
 // --- Leaving ------------------------------------------------------------------------------
 
 void PuzzleCheckViewController::playPuzzle(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   // The buffer already holds the corrected givens.
   auto game = TandriGUIViewController::initWithNibName(TandriGUIViewController::kLayoutName);
   if (game && navigationController()) navigationController()->pushViewController(game, true);
 }
 
 void PuzzleCheckViewController::tagPuzzle(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   auto tagging =
       PuzzleTaggingViewController::initWithNibName(PuzzleTaggingViewController::kLayoutName);
   if (tagging && navigationController()) navigationController()->pushViewController(tagging, true);
 }
 
 void PuzzleCheckViewController::returnToCaptureScreen(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (navigationController()) navigationController()->popViewControllerAnimated(true);
-}
-
-void PuzzleCheckViewController::playButtonClick() const {
-  if (appDelegate_ != nullptr && appDelegate_->buttonClickPlayer() != nullptr)
-    appDelegate_->buttonClickPlayer()->playSound();
-}
-
-void PuzzleCheckViewController::playGridClick() const {
-  if (appDelegate_ == nullptr || appDelegate_->gridClickPlayer() == nullptr) return;
-  AudioPlayer* click = appDelegate_->gridClickPlayer();
-  if (click->soundPlayer()) click->soundPlayer()->setCurrentTime(0);
-  click->playSound();
 }

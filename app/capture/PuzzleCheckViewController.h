@@ -102,8 +102,6 @@ class PuzzleCheckViewController : public platform::ViewController {
   // The engine puzzle of the buffer's 81 cells, made the buffer's puzzle.
   void rebuildPuzzleOfGivens();
   void styleButtons();
-  void playButtonClick() const;
-  void playGridClick() const;
 
   Ui::PuzzleCheckViewController form_;
   TandriGUIAppDelegate* appDelegate_ = nullptr;  // not owned

@@ -1,7 +1,7 @@
 #include "app/capture/PuzzlePhotoGuidelinesViewController.h"
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
+#include "app/Utils.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/controls/Button.h"
 
@@ -25,8 +25,6 @@ platform::Button* PuzzlePhotoGuidelinesViewController::tryAgainButton() const {
 void PuzzlePhotoGuidelinesViewController::loadView() { loadViewFromLayout(form_); }
 
 void PuzzlePhotoGuidelinesViewController::tryAgain(platform::Control* /*sender*/) {
-  TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared();
-  if (delegate != nullptr && delegate->buttonClickPlayer() != nullptr)
-    delegate->buttonClickPlayer()->playSound();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   dismissModalViewControllerAnimated(true);
 }

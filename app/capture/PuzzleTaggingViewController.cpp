@@ -1,7 +1,7 @@
 #include "app/capture/PuzzleTaggingViewController.h"
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
+#include "app/Utils.h"
 #include "app/game/TandriGUIViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -38,14 +38,14 @@ void PuzzleTaggingViewController::viewDidLoad() {
 
 bool PuzzleTaggingViewController::textFieldShouldReturn(platform::TextField& textField) {
   if (&textField != form_.tagTextField) return true;
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   textField.resignFirstResponder();
   openGameScreen(tagForText(textField.text()).toStdString());
   return true;
 }
 
 void PuzzleTaggingViewController::cancelTagging(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   openGameScreen({});
 }
 
@@ -54,10 +54,4 @@ void PuzzleTaggingViewController::openGameScreen(const std::string& tag) {
   if (!game || navigationController() == nullptr) return;
   if (!tag.empty()) game->setTagFromDB(tag);
   navigationController()->pushViewController(game, true);
-}
-
-void PuzzleTaggingViewController::playButtonClick() const {
-  TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared();
-  if (delegate != nullptr && delegate->buttonClickPlayer() != nullptr)
-    delegate->buttonClickPlayer()->playSound();
 }

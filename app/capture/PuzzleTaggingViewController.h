@@ -52,7 +52,6 @@ class PuzzleTaggingViewController : public platform::ViewController,
  private:
   // Pushes a game screen, with `tag` unless it is empty.
   void openGameScreen(const std::string& tag);
-  void playButtonClick() const;
 
   Ui::PuzzleTaggingViewController form_;
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/ui/Touch.h"
+
 namespace board {
 
 namespace {
@@ -50,6 +52,15 @@ std::optional<BoardCell> cellAtTouch(platform::Point location) {
   const std::optional<int> row = indexForTouchCoordinate(location.y);
   if (!column || !row) return std::nullopt;
   return BoardCell{*row, *column};
+}
+
+std::optional<BoardCell> newlySelectedCell(const platform::Touches& touches, const QWidget* view,
+                                           int selectedBox, int selectedCellInBox) {
+  if (touches.empty()) return std::nullopt;
+  const std::optional<BoardCell> cell = cellAtTouch(touches.front().locationInView(view));
+  if (!cell || (cell->box() == selectedBox && cell->cellInBox() == selectedCellInBox))
+    return std::nullopt;
+  return cell;
 }
 
 }  // namespace board

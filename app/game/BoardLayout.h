@@ -7,8 +7,15 @@
 // Board rows and columns run 0..8 from the top left. A cell is also named by
 // its box (0..8, row by row) and its place inside the box (0..8, row by row).
 #include <optional>
+#include <vector>
 
 #include "platform/graphics/Geometry.h"
+
+// Declared only: programs built on Qt Core alone read the geometry too.
+class QWidget;
+namespace platform {
+class Touch;
+}  // namespace platform
 
 namespace board {
 
@@ -59,5 +66,13 @@ std::optional<int> indexForTouchCoordinate(double coordinate);
 // The cell under a touch at `location` (points of the screen's view), or
 // nothing when either coordinate falls outside the touch map.
 std::optional<BoardCell> cellAtTouch(platform::Point location);
+
+// The cell a touch newly selects: the cell under the first of `touches` in
+// the screen's view `view`, or nothing when there is no touch, it falls
+// outside the touch map or it is the selected cell (`selectedBox`,
+// `selectedCellInBox`).
+std::optional<BoardCell> newlySelectedCell(const std::vector<platform::Touch>& touches,
+                                           const QWidget* view, int selectedBox,
+                                           int selectedCellInBox);
 
 }  // namespace board

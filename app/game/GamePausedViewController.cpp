@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "app/AudioPlayer.h"
 #include "app/InterruptibleGame.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/Utils.h"
@@ -72,10 +71,7 @@ void GamePausedViewController::viewDidLoad() {
 }
 
 void GamePausedViewController::returnToPuzzleScreen(platform::Control* /*sender*/) {
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared();
-      delegate != nullptr && delegate->buttonClickPlayer() != nullptr) {
-    delegate->buttonClickPlayer()->playSound();
-  }
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   if (std::shared_ptr<InterruptibleGame> game = puzzleGUI_.lock())
     game->setPaused(false, /*animated=*/false);
   if (platform::NavigationController* navigation = navigationController())

@@ -62,7 +62,9 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::initWithNibNam
     platform::logLine("no layout named %s for the game screen", nibName.c_str());
     return nullptr;
   }
-  return std::make_shared<TandriGUIViewController>(Key{}, SavedGame::clear);
+  auto screen = std::make_shared<TandriGUIViewController>(Key{}, SavedGame::clear);
+  if (screen->appDelegate_ != nullptr) screen->appDelegate_->setLiveGame(screen);
+  return screen;
 }
 
 std::shared_ptr<TandriGUIViewController> TandriGUIViewController::initWithDBFields(
@@ -74,6 +76,7 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::initWithDBFiel
   }
   auto screen = std::make_shared<TandriGUIViewController>(Key{}, SavedGame::keep);
   if (!screen->restoreFromDBFields(fields)) return nullptr;
+  if (screen->appDelegate_ != nullptr) screen->appDelegate_->setLiveGame(screen);
   return screen;
 }
 
@@ -311,7 +314,7 @@ int TandriGUIViewController::scoreOfGivens() const {
   return copy->scorePuzzle();
 }
 
-// --- Clock title and sounds -------------------------------------------------------
+// --- Clock title and music -------------------------------------------------------
 
 void TandriGUIViewController::showClockTitle() {
   const QString title =
@@ -324,18 +327,6 @@ void TandriGUIViewController::showClockTitle() {
 void TandriGUIViewController::greyClockTitle() {
   form_.timerButton->setTitleColor(kCheatedTitleColor, platform::Control::StateNormal);
   form_.timerButton->setTitleColor(kCheatedTitleColor, platform::Control::StateHighlighted);
-}
-
-void TandriGUIViewController::playButtonClick() const {
-  if (appDelegate_ != nullptr && appDelegate_->buttonClickPlayer() != nullptr)
-    appDelegate_->buttonClickPlayer()->playSound();
-}
-
-void TandriGUIViewController::playGridClick() const {
-  if (appDelegate_ == nullptr || appDelegate_->gridClickPlayer() == nullptr) return;
-  AudioPlayer* click = appDelegate_->gridClickPlayer();
-  if (click->soundPlayer()) click->soundPlayer()->setCurrentTime(0);
-  click->playSound();
 }
 
 void TandriGUIViewController::pauseSolvedMusic() const {

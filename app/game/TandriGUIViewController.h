@@ -200,8 +200,6 @@ class TandriGUIViewController : public platform::ViewController,
   KeptCell& keptCell(int row, int column) { return keptCells_[row * 9 + column]; }
   bool isGivenAt(int row, int column) const;
   int scoreOfGivens() const;
-  void playButtonClick() const;
-  void playGridClick() const;
   void pauseSolvedMusic() const;
 
   // Entries (…Entries.cpp).

@@ -2,6 +2,7 @@
 // digits, the rubber, the number pad's marks, and undo and redo.
 #include <cassert>
 
+#include "app/Utils.h"
 #include "app/game/BoardLayout.h"
 #include "app/game/CustomNumberPadButton.h"
 #include "app/game/Sudoku3x3BoxView.h"
@@ -10,16 +11,13 @@
 // --- Selection --------------------------------------------------------------------
 
 void TandriGUIViewController::touchesBegan(const platform::Touches& touches) {
-  if (touches.empty() || !gameSetUp_) return;
+  if (!gameSetUp_) return;
   const std::optional<board::BoardCell> cell =
-      board::cellAtTouch(touches.front().locationInView(view()));
+      board::newlySelectedCell(touches, view(), boxToBeUpdated_, cellNum_);
   if (!cell) return;
-  if (cell->box() == boxToBeUpdated_ && cell->cellInBox() == cellNum_) return;
-  boxToBeUpdated_ = cell->box();
-  cellNum_ = cell->cellInBox();
-  playGridClick();
+  selectCell(cell->row, cell->column);
+  Utils::playGridClick(appDelegate_);
   positionHighlightsForRow(cell->row, cell->column);
-  boxes_[boxToBeUpdated_]->setCellToBeUpdated(cellNum_);
   updateNumPadHighlights();
 }
 
@@ -31,7 +29,7 @@ void TandriGUIViewController::touchesMoved(const platform::Touches& touches) {
 // --- Mode and number pad ------------------------------------------------------------
 
 void TandriGUIViewController::togglePenPencilMode(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   penMode_ = !penMode_;
   form_.penButton->setEnabled(!penMode_);
   form_.pencilButton->setEnabled(penMode_);
@@ -70,7 +68,7 @@ void TandriGUIViewController::setCellToNumber(int digit) {
     updateBoxValueForRow(row, column, digit);
     checkIfPuzzleIsSolved();
   }
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
 }
 
 void TandriGUIViewController::updateBoxValueForRow(int row, int column, int value) {
@@ -98,7 +96,7 @@ void TandriGUIViewController::updateBoxValueForRow(int row, int column, int valu
 void TandriGUIViewController::setCellToBlank(platform::Control* sender) {
   Sudoku3x3BoxView& box = selectedBox();
   if (box.isFixedCell()) return;
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   int oldValue = 0;
   if (box.currentCellHasValue()) {
     oldValue = box.getCellValue();
@@ -159,7 +157,7 @@ void TandriGUIViewController::undoLastMove(platform::Control* /*sender*/) {
   if (undoStack_.empty()) return;
   const MoveItem& move = *undoStack_.back();
   const bool rememberedPenMode = penMode_;
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (move.isOneCellMove()) {
     const int row = move.rows()[0];
     const int column = move.cols()[0];
@@ -196,7 +194,7 @@ void TandriGUIViewController::redoLastMove(platform::Control* /*sender*/) {
   if (redoStack_.empty()) return;
   const MoveItem& move = *redoStack_.back();
   const bool rememberedPenMode = penMode_;
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (move.isOneCellMove()) {
     const int row = move.rows()[0];
     const int column = move.cols()[0];

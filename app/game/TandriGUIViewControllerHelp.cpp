@@ -18,7 +18,7 @@
 
 void TandriGUIViewController::getHint(platform::Control* /*sender*/) {
   if (hasBeenSolved_) return;
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   int row = 0;
   int column = 0;
   if (!findHintTarget(row, column)) {

@@ -26,7 +26,7 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::sharedSelf() {
 // --- Pause ------------------------------------------------------------------------------
 
 void TandriGUIViewController::timerButtonPressed(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   setPaused(true, /*animated=*/true);
 }
 
@@ -116,9 +116,17 @@ void TandriGUIViewController::storeGame(SaveMode mode) {
 // --- Leave ------------------------------------------------------------------------------
 
 void TandriGUIViewController::returnToMenu(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(appDelegate_);
   if (timeTaken_) timeTaken_->invalidate();
   solvedMusicPlayer_.reset();
+  // Stored now, before the slide: the app may end during it or right after
+  // it, and the platform disposes of no screen at exit. The delegate then
+  // knows of no game to pause or store.
+  storeCurrentPuzzleInDB();
+  if (appDelegate_ != nullptr) {
+    appDelegate_->setPlayingPuzzle(false);
+    appDelegate_->setLiveGame({});
+  }
   if (platform::NavigationController* navigation = navigationController())
     navigation->popToRootViewControllerAnimated(true);
 }

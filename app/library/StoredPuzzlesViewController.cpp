@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/Utils.h"
 #include "app/library/StoredPuzzlesTableViewController.h"
@@ -70,9 +69,7 @@ void StoredPuzzlesViewController::viewDidLoad() {
 }
 
 void StoredPuzzlesViewController::returnToPreviousScreen(platform::Control* /*sender*/) {
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared()) {
-    if (delegate->buttonClickPlayer() != nullptr) delegate->buttonClickPlayer()->playSound();
-  }
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   platform::TabBarController* tabBar = tabBarController();
   if (tabBar != nullptr && tabBar->navigationController() != nullptr)
     tabBar->navigationController()->popViewControllerAnimated(true);

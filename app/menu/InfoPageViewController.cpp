@@ -1,6 +1,5 @@
 #include "app/menu/InfoPageViewController.h"
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/Utils.h"
 #include "app/menu/AboutUsViewController.h"
@@ -8,16 +7,6 @@
 #include "app/menu/HowToPlayViewController.h"
 #include "app/menu/MailSettings.h"
 #include "platform/ui/NavigationController.h"
-
-namespace {
-
-void playButtonClick() {
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared()) {
-    if (delegate->buttonClickPlayer() != nullptr) delegate->buttonClickPlayer()->playSound();
-  }
-}
-
-}  // namespace
 
 InfoPageViewController::InfoPageViewController() = default;
 
@@ -62,22 +51,22 @@ void InfoPageViewController::push(std::shared_ptr<platform::ViewController> page
 }
 
 void InfoPageViewController::howToPlay(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   push(std::make_shared<HowToPlayViewController>());
 }
 
 void InfoPageViewController::captureTips(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   push(std::make_shared<CaptureTipsViewController>());
 }
 
 void InfoPageViewController::aboutUs(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   push(std::make_shared<AboutUsViewController>());
 }
 
 void InfoPageViewController::tellAFriend(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   auto* alert = new platform::AlertView(kAlertTitle, kAlertMessage, this, kYes, {kNo});
   alert->show();
 }
@@ -88,6 +77,6 @@ void InfoPageViewController::alertView(platform::AlertView& alertView, int butto
 }
 
 void InfoPageViewController::goBack(platform::Control* /*sender*/) {
-  playButtonClick();
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   if (navigationController() != nullptr) navigationController()->popViewControllerAnimated(true);
 }

@@ -1,7 +1,7 @@
 #include "app/menu/InfoScrollPageViewController.h"
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
+#include "app/Utils.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/controls/ScrollView.h"
 
@@ -23,8 +23,6 @@ void InfoScrollPageViewController::viewDidLoad() {
 }
 
 void InfoScrollPageViewController::returnToMenu(platform::Control* /*sender*/) {
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared()) {
-    if (delegate->buttonClickPlayer() != nullptr) delegate->buttonClickPlayer()->playSound();
-  }
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   if (navigationController() != nullptr) navigationController()->popViewControllerAnimated(true);
 }

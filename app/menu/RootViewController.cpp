@@ -38,9 +38,7 @@ void RootViewController::viewWillAppear(bool /*animated*/) {
 void RootViewController::pressButton(IntroMusic music) {
   if (music == IntroMusic::stop && introMusicPlayer_->soundPlayer() != nullptr)
     introMusicPlayer_->soundPlayer()->stop();
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared()) {
-    if (delegate->buttonClickPlayer() != nullptr) delegate->buttonClickPlayer()->playSound();
-  }
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
 }
 
 void RootViewController::push(std::shared_ptr<platform::ViewController> screen) {

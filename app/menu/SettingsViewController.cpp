@@ -1,6 +1,5 @@
 #include "app/menu/SettingsViewController.h"
 
-#include "app/AudioPlayer.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/UserSettings.h"
 #include "app/Utils.h"
@@ -63,8 +62,6 @@ void SettingsViewController::updateSettings(platform::Control* sender) {
 }
 
 void SettingsViewController::returnToMenu(platform::Control* /*sender*/) {
-  if (TandriGUIAppDelegate* delegate = TandriGUIAppDelegate::shared()) {
-    if (delegate->buttonClickPlayer() != nullptr) delegate->buttonClickPlayer()->playSound();
-  }
+  Utils::playButtonClick(TandriGUIAppDelegate::shared());
   if (navigationController() != nullptr) navigationController()->popViewControllerAnimated(true);
 }

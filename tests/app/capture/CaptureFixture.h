@@ -12,23 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/capture/CapturePuzzleViewController.h"
 #include "app/capture/EAGLView.h"
 #include "app/capture/PuzzleCheckViewController.h"
 #include "app/capture/PuzzlePhotoGuidelinesViewController.h"
-#include "platform/foundation/Folders.h"
-#include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/controls/ImagePickerController.h"
-#include "platform/ui/testing/AppHarness.h"
 #include "recognition/CellReading.h"
 #include "recognition/GridFinder.h"
 #include "recognition/ImageUtils.h"
 #include "recognition/NeuralNet.h"
 #include "recognition/RecognitionConstants.h"
+#include "tests/app/ScreenFixture.h"
 
 inline const std::string kTrainingPhotos = VELMORA_SHARED_DATA "/photos/train";
 
@@ -52,16 +48,13 @@ inline ReferenceReading referenceReading(const platform::Image& photo) {
   return reading;
 }
 
-class CaptureFixture : public ::testing::Test {
+class CaptureFixture : public ScreenFixture {
  protected:
   void SetUp() override {
-    harness = std::make_unique<platform::testing::AppHarness>();
+    ScreenFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (platform::resourcePath("CubeDefault", "png", "images").empty())
       GTEST_SKIP() << "the build tree's resources are not built";
-    previousSink = platform::setLogSink([this](const std::string& text) { log.push_back(text); });
-    harness->start(std::make_unique<TandriGUIAppDelegate>());
-    delegate = TandriGUIAppDelegate::shared();
-    ASSERT_NE(delegate, nullptr);
     auto made = std::make_shared<CapturePuzzleViewController>();
     made->setJobMinimumDuration(RecognitionJob::MinimumDuration::None);
     screen = made;
@@ -74,8 +67,7 @@ class CaptureFixture : public ::testing::Test {
     platform::ImagePickerController::setFileChooser(nullptr);
     if (screen) harness->waitFor([this] { return !screen->isJobRunning(); }, 20.0);
     screen.reset();
-    harness.reset();
-    platform::setLogSink(previousSink);
+    ScreenFixture::TearDown();
   }
 
   // Taps the library button with a file chooser that answers `path`, and
@@ -119,9 +111,5 @@ class CaptureFixture : public ::testing::Test {
     return screen->outlets().buttonBack->isEnabled() && screen->outlets().buttonLib->isEnabled();
   }
 
-  std::unique_ptr<platform::testing::AppHarness> harness;
-  TandriGUIAppDelegate* delegate = nullptr;
   std::shared_ptr<CapturePuzzleViewController> screen;
-  std::vector<std::string> log;
-  platform::LogSink previousSink;
 };

@@ -2,20 +2,15 @@
 // The app launched headless on the built resources, with helpers to open the
 // check screen over givens written into the hand-over buffer, touch its cells
 // and keys, and read its board.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/capture/Checker3x3BoxView.h"
 #include "app/capture/PuzzleCheckViewController.h"
 #include "app/game/BoardLayout.h"
-#include "platform/foundation/Folders.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/testing/AppHarness.h"
+#include "tests/app/ScreenFixture.h"
 
 // A puzzle with one solution and its solution.
 inline const std::string kValidGivens =
@@ -31,20 +26,8 @@ struct CheckedCell {
   bool duplicate = false;
 };
 
-class CheckScreenFixture : public ::testing::Test {
+class CheckScreenFixture : public ScreenFixture {
  public:
-  void SetUp() override {
-    harness = std::make_unique<platform::testing::AppHarness>();
-    if (platform::resourcePath("StoredPuzzles", "db").empty())
-      GTEST_SKIP() << "the build tree's resources are not built";
-    harness->start(std::make_unique<TandriGUIAppDelegate>());
-    delegate = TandriGUIAppDelegate::shared();
-    ASSERT_NE(delegate, nullptr);
-  }
-
-  void TearDown() override { harness.reset(); }
-
-  platform::NavigationController& navigation() { return *delegate->navigationController(); }
   UncheckedPuzzle& buffer() { return *delegate->uncheckedPuzzle(); }
 
   // Writes 81 digits ("0" empty) into the buffer as the recognition job does.
@@ -112,7 +95,5 @@ class CheckScreenFixture : public ::testing::Test {
   }
   QString helperText() const { return check->outlets().helperText->text(); }
 
-  std::unique_ptr<platform::testing::AppHarness> harness;
-  TandriGUIAppDelegate* delegate = nullptr;
   std::shared_ptr<PuzzleCheckViewController> check;
 };

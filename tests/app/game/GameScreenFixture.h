@@ -2,26 +2,17 @@
 // The app launched headless on the built resources, with helpers to open a
 // game screen for given givens, touch its cells and buttons, read its board
 // and read the database it stores into.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/PuzzleDatabase.h"
-#include "app/TandriGUIAppDelegate.h"
 #include "app/UncheckedPuzzle.h"
 #include "app/game/BoardLayout.h"
 #include "app/game/Sudoku3x3BoxView.h"
 #include "app/game/TandriGUIViewController.h"
-#include "platform/foundation/Folders.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/testing/AppHarness.h"
+#include "tests/app/ScreenFixture.h"
 
 // A puzzle with one solution, its solution, and one empty cell per box.
 inline const std::string kGivens =
@@ -68,32 +59,13 @@ inline std::string differences(const BoardSnapshot& a, const BoardSnapshot& b) {
   return text;
 }
 
-class GameScreenFixture : public ::testing::Test {
+class GameScreenFixture : public ScreenFixture {
  public:
-  void SetUp() override {
-    harness = std::make_unique<platform::testing::AppHarness>();
-    if (platform::resourcePath("StoredPuzzles", "db").empty())
-      GTEST_SKIP() << "the build tree's resources are not built";
-    previousSink = platform::setLogSink([this](const std::string& text) { log.push_back(text); });
-    if (launchesAtSetUp()) launch();
-  }
-
-  // Tests that prepare the database or the settings before the launch say no.
-  virtual bool launchesAtSetUp() const { return true; }
-  void launch() {
-    harness->start(std::make_unique<TandriGUIAppDelegate>());
-    delegate = TandriGUIAppDelegate::shared();
-    ASSERT_NE(delegate, nullptr);
-  }
-
   void TearDown() override {
     harness.reset();
     TandriGUIAppDelegate::setResumedGameMaker(nullptr);
-    platform::setLogSink(previousSink);
+    ScreenFixture::TearDown();
   }
-
-  platform::NavigationController& navigation() { return *delegate->navigationController(); }
-  std::shared_ptr<platform::UserDefaults> defaults() { return platform::UserDefaults::standard(); }
 
   // Writes the givens into the hand-over buffer as the screens that push the
   // game do.
@@ -199,15 +171,6 @@ class GameScreenFixture : public ::testing::Test {
     for (int i = 0; i < seconds; ++i) game.showTimeTaken();
   }
 
-  // Rows of a query on the working database file, flattened.
-  std::vector<std::string> query(const std::string& sql) const {
-    std::vector<std::string> rows;
-    sqlite3* database = nullptr;
-    sqlite3_open(PuzzleDatabase::workingFilePath().c_str(), &database);
-    sqlite3_exec(database, sql.c_str(), PuzzleDatabase::readRowsCallback, &rows, nullptr);
-    sqlite3_close(database);
-    return rows;
-  }
   std::vector<std::string> savedGames() const {
     return query(
         "SELECT storedPuzzleId, currentCells, pencilMarks, timePlayedSoFar, hintsUsed FROM "
@@ -225,9 +188,4 @@ class GameScreenFixture : public ::testing::Test {
     }
     return false;
   }
-
-  std::unique_ptr<platform::testing::AppHarness> harness;
-  TandriGUIAppDelegate* delegate = nullptr;
-  std::vector<std::string> log;
-  platform::LogSink previousSink;
 };

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWindow>
-#include <cstdlib>
 #include <string>
 
 #include "app/TandriGUIAppDelegate.h"
@@ -21,36 +18,12 @@
 #include "platform/foundation/Folders.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/testing/AppHarness.h"
+#include "tests/app/WindowDriver.h"
 
 namespace {
 
-// Moves the pointer to a point of the window (in points) and clicks there.
-bool clickAt(platform::Window& window, QPointF point) {
-  const QPoint global = window.mapToGlobal(point.toPoint());
-  const int code = QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(global.x()),
-                                                 QString::number(global.y()), "click", "1"});
-  return code == 0;
-}
-
-QPointF centreOf(const QWidget& widget, const platform::Window& window) {
-  return widget.mapTo(&window, QPointF(widget.width() / 2.0, widget.height() / 2.0));
-}
-
-int valueAt(const TandriGUIViewController& game, int row, int column) {
-  Sudoku3x3BoxView* box = game.box(board::boxOf(row, column));
-  const int current = box->cellToBeUpdated();
-  box->setCellToBeUpdated(board::cellInBoxOf(row, column));
-  const int value = box->getCellValue();
-  box->setCellToBeUpdated(current);
-  return value;
-}
-
 TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
-  const char* display = std::getenv("DISPLAY");
-  const char* platformName = std::getenv("QT_QPA_PLATFORM");
-  if (display == nullptr || platformName == nullptr || std::string(platformName) != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (ctest runs it under xvfb-run)";
-  if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+  if (const std::string reason = windowTestSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
 
   platform::testing::AppHarness harness;
   if (platform::resourcePath("StoredPuzzles", "db").empty())
@@ -65,7 +38,7 @@ TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
   auto* root = dynamic_cast<RootViewController*>(
       delegate->navigationController()->viewControllers().front().get());
   ASSERT_NE(root, nullptr);
-  ASSERT_TRUE(clickAt(window, centreOf(*root->outlets().newGameButton, window)));
+  ASSERT_TRUE(clickOn(*root->outlets().newGameButton));
   ASSERT_TRUE(harness.waitFor(
       [&] { return delegate->navigationController()->viewControllers().size() == 2; }, 30));
   auto* newGame =
@@ -73,7 +46,7 @@ TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
   ASSERT_NE(newGame, nullptr);
   ASSERT_TRUE(harness.waitFor([&] { return !delegate->navigationController()->isInTransition(); }));
   // The Easy button waits for the cache's generator to file an Easy puzzle.
-  ASSERT_TRUE(clickAt(window, centreOf(*newGame->outlets().easyButton, window)));
+  ASSERT_TRUE(clickOn(*newGame->outlets().easyButton));
   ASSERT_TRUE(harness.waitFor(
       [&] { return delegate->navigationController()->viewControllers().size() == 3; }, 120));
   auto* game =
@@ -102,7 +75,7 @@ TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
                game->cellNum() == board::cellInBoxOf(row, column);
       })) << "cell ("
           << row << ", " << column << ") was not selected";
-      ASSERT_TRUE(clickAt(window, centreOf(*game->getDigitButton(digit), window)));
+      ASSERT_TRUE(clickOn(*game->getDigitButton(digit)));
       ASSERT_TRUE(harness.waitFor([&] { return valueAt(*game, row, column) == digit; }))
           << "digit " << digit << " did not reach (" << row << ", " << column << ")";
       ++entered;

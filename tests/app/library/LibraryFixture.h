@@ -2,25 +2,18 @@
 // The app launched headless on the built resources, with library puzzles
 // entered straight into its database and the library opened on the main
 // navigation stack.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PuzzleDatabase.h"
-#include "app/TandriGUIAppDelegate.h"
 #include "app/library/StoredPuzzlesTableViewCell.h"
 #include "app/library/StoredPuzzlesTableViewCellView.h"
 #include "app/library/StoredPuzzlesTableViewController.h"
 #include "app/library/StoredPuzzlesViewController.h"
-#include "platform/foundation/Folders.h"
-#include "platform/foundation/Log.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/controls/TableView.h"
-#include "platform/ui/testing/AppHarness.h"
+#include "tests/app/ScreenFixture.h"
 
 // Three puzzles with one solution each and their given counts.
 inline const std::string kGivensA =
@@ -41,25 +34,8 @@ struct StoredPuzzle {
   bool captured = false;
 };
 
-class LibraryFixture : public ::testing::Test {
+class LibraryFixture : public ScreenFixture {
  protected:
-  void SetUp() override {
-    harness = std::make_unique<platform::testing::AppHarness>();
-    if (platform::resourcePath("StoredPuzzles", "db").empty())
-      GTEST_SKIP() << "the build tree's resources are not built";
-    previousSink = platform::setLogSink([this](const std::string& text) { log.push_back(text); });
-    harness->start(std::make_unique<TandriGUIAppDelegate>());
-    delegate = TandriGUIAppDelegate::shared();
-    ASSERT_NE(delegate, nullptr);
-  }
-
-  void TearDown() override {
-    harness.reset();
-    platform::setLogSink(previousSink);
-  }
-
-  platform::NavigationController& navigation() { return *delegate->navigationController(); }
-
   // Enters the puzzle; answers its uniqueId.
   int store(const StoredPuzzle& puzzle) {
     const int id = PuzzleDatabase::insertIntoLibrary(puzzle.fixedCells, puzzle.dateAdded,
@@ -71,11 +47,7 @@ class LibraryFixture : public ::testing::Test {
 
   // Pushes the library's tab bar and answers it.
   platform::TabBarController& openLibrary() {
-    auto tabBar = StoredPuzzlesViewController::makeLibraryTabBarController();
-    platform::TabBarController& shown = *tabBar;
-    navigation().pushViewController(std::move(tabBar), /*animated=*/false);
-    harness->processEvents();
-    return shown;
+    return push(StoredPuzzlesViewController::makeLibraryTabBarController());
   }
 
   static StoredPuzzlesViewController& tab(platform::TabBarController& tabBar, int index) {
@@ -117,14 +89,6 @@ class LibraryFixture : public ::testing::Test {
     harness->processEvents();
   }
 
-  std::vector<std::string> query(const std::string& sql) const {
-    std::vector<std::string> rows;
-    sqlite3* database = nullptr;
-    sqlite3_open(PuzzleDatabase::workingFilePath().c_str(), &database);
-    sqlite3_exec(database, sql.c_str(), PuzzleDatabase::readRowsCallback, &rows, nullptr);
-    sqlite3_close(database);
-    return rows;
-  }
   std::vector<std::string> libraryIds() const {
     return query("SELECT uniqueId FROM StoredPuzzles ORDER BY uniqueId;");
   }
@@ -134,9 +98,4 @@ class LibraryFixture : public ::testing::Test {
     for (const std::string& line : log) count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
   }
-
-  std::unique_ptr<platform::testing::AppHarness> harness;
-  TandriGUIAppDelegate* delegate = nullptr;
-  std::vector<std::string> log;
-  platform::LogSink previousSink;
 };

@@ -2,12 +2,11 @@
 // recommendation mail, sent only after "Yes", with every part escaped.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 
+#include "MailCatcher.h"
 #include "MenuFixture.h"
 #include "app/Utils.h"
 #include "app/menu/AboutUsViewController.h"
@@ -18,24 +17,6 @@
 #include "platform/ui/controls/ScrollView.h"
 
 namespace {
-
-// Takes the URLs the app hands to the desktop.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public slots:
-  void openUrl(const QUrl& url) { urls.push_back(url); }
-
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
-  std::vector<QUrl> urls;
-};
-
-// The decoded value of a mailto URL's query item.
-std::string part(const QUrl& url, const char* name) {
-  return QUrlQuery(url).queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toStdString();
-}
 
 TEST(MailDraft, reservedCharactersInEveryPartSurviveTheUrl) {
   const struct {
@@ -93,16 +74,11 @@ class InfoPage : public MenuFixture {
 };
 
 TEST_F(InfoPage, tellingAFriendSendsTheMailOnlyAfterYes) {
-  UrlCatcher catcher;
+  MailCatcher catcher;
   open();
   harness->saveScreenshot("info-page");
   ASSERT_TRUE(harness->tapObject("tellAFriendButton"));
-  auto alert = harness->visibleAlert();
-  ASSERT_TRUE(alert.has_value());
-  EXPECT_EQ(alert->title.toStdString(), "E-mail confirmation");
-  EXPECT_EQ(alert->message.toStdString(),
-            "This will exit Sudoku Velmora and launch the E-mail app. Continue?");
-  EXPECT_EQ(alert->buttonTitles, (QStringList{"Yes", "No"}));
+  ASSERT_NO_FATAL_FAILURE(expectMailConfirmation(*harness));
   ASSERT_TRUE(harness->tapAlertButton("No"));
   harness->processEvents();
   EXPECT_TRUE(catcher.urls.empty()) << "no mail after No";
@@ -150,5 +126,3 @@ TEST_F(InfoPage, eachPageScrollsItsContentAndGoesBackOneLevel) {
 }
 
 }  // namespace
-
-#include "InfoPageTest.moc"

@@ -6,8 +6,6 @@
 // ctest under xvfb-run; skips when there is no X display or no xdotool.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +34,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TableView.h"
 #include "platform/ui/testing/AppHarness.h"
+#include "tests/app/WindowDriver.h"
 
 namespace {
 
@@ -47,31 +46,6 @@ const std::string easyGivens =
     "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
 constexpr int easyScore = 2601;
 constexpr double kScreenChangeSeconds = 30.0;
-
-// Moves the pointer to the centre of a widget and clicks there.
-void clickOn(const QWidget& widget) {
-  const QPoint global = widget.mapToGlobal(QPoint(widget.width() / 2, widget.height() / 2));
-  const int code = QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(global.x()),
-                                                 QString::number(global.y()), "click", "1"});
-  ASSERT_EQ(code, 0) << "xdotool failed";
-}
-
-// Clicks a point of the window, in points.
-void clickAt(const platform::Window& window, QPointF point) {
-  const QPoint global = window.mapToGlobal(point.toPoint());
-  const int code = QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(global.x()),
-                                                 QString::number(global.y()), "click", "1"});
-  ASSERT_EQ(code, 0) << "xdotool failed";
-}
-
-int valueAt(const TandriGUIViewController& game, int row, int column) {
-  Sudoku3x3BoxView* box = game.box(board::boxOf(row, column));
-  const int current = box->cellToBeUpdated();
-  box->setCellToBeUpdated(board::cellInBoxOf(row, column));
-  const int value = box->getCellValue();
-  box->setCellToBeUpdated(current);
-  return value;
-}
 
 // One run of the app on the harness's folders.
 class AppRun {
@@ -109,13 +83,14 @@ class AppRun {
 
   // Clicks a cell, then the digit button, and waits for the digit.
   void enter(TandriGUIViewController& game, int row, int column, int digit) {
-    clickAt(window(), QPointF(board::cellCentre(column), board::cellCentre(row)));
+    ASSERT_TRUE(clickAt(window(), QPointF(board::cellCentre(column), board::cellCentre(row))))
+        << "xdotool failed";
     ASSERT_TRUE(harness->waitFor([&] {
       return game.boxToBeUpdated() == board::boxOf(row, column) &&
              game.cellNum() == board::cellInBoxOf(row, column);
     })) << "cell ("
         << row << ", " << column << ") was not selected";
-    clickOn(*game.getDigitButton(digit));
+    ASSERT_TRUE(clickOn(*game.getDigitButton(digit))) << "xdotool failed";
     ASSERT_TRUE(harness->waitFor([&] { return valueAt(game, row, column) == digit; }))
         << "digit " << digit << " did not reach (" << row << ", " << column << ")";
   }
@@ -159,11 +134,7 @@ void copyFolder(const fs::path& from, const fs::path& to) {
 }
 
 TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTheLibrary) {
-  const char* display = std::getenv("DISPLAY");
-  const char* platformName = std::getenv("QT_QPA_PLATFORM");
-  if (display == nullptr || platformName == nullptr || std::string(platformName) != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (ctest runs it under xvfb-run)";
-  if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+  if (const std::string reason = windowTestSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
 
   // What the first run leaves on disk for the second.
   const fs::path kept =
@@ -181,7 +152,7 @@ TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTh
     ASSERT_NO_FATAL_FAILURE(run.start());
 
     // The library opens with four empty tabs and goes back to the menu.
-    clickOn(*run.menu->outlets().puzzleLibraryButton);
+    ASSERT_TRUE(clickOn(*run.menu->outlets().puzzleLibraryButton)) << "xdotool failed";
     auto* library = run.waitForTop<platform::TabBarController>(2);
     ASSERT_NE(library, nullptr) << "the library did not open";
     for (const auto& tab : library->viewControllers()) {
@@ -193,14 +164,14 @@ TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTh
     auto* easyTab = dynamic_cast<StoredPuzzlesViewController*>(library->selectedViewController());
     ASSERT_NE(easyTab, nullptr);
     EXPECT_EQ(easyTab->difficulty(), 0);
-    clickOn(*easyTab->outlets().backButton);
+    ASSERT_TRUE(clickOn(*easyTab->outlets().backButton)) << "xdotool failed";
     ASSERT_NE(run.waitForTop<RootViewController>(1), nullptr);
 
     // An Easy game from the menu.
-    clickOn(*run.menu->outlets().newGameButton);
+    ASSERT_TRUE(clickOn(*run.menu->outlets().newGameButton)) << "xdotool failed";
     auto* newGame = run.waitForTop<NewGameViewController>(2);
     ASSERT_NE(newGame, nullptr);
-    clickOn(*newGame->outlets().easyButton);
+    ASSERT_TRUE(clickOn(*newGame->outlets().easyButton)) << "xdotool failed";
     auto* game = run.waitForTop<TandriGUIViewController>(3);
     ASSERT_NE(game, nullptr) << "no game screen after the Easy button";
     puzzle = puzzleInBuffer(*run.delegate->uncheckedPuzzle());
@@ -216,7 +187,7 @@ TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTh
     ASSERT_GE(firstRow, 0);
     ASSERT_NO_FATAL_FAILURE(
         run.enter(*game, firstRow, firstColumn, puzzle.solutionDigit(firstRow, firstColumn)));
-    clickOn(*game->outlets().timerButton);
+    ASSERT_TRUE(clickOn(*game->outlets().timerButton)) << "xdotool failed";
     ASSERT_TRUE(run.harness->waitFor([&] { return run.delegate->puzzlePaused(); }))
         << "the timer button did not pause the game";
     ASSERT_EQ(PuzzleDatabase::readResumeRows().size(), static_cast<size_t>(ResumeRow::count))
@@ -238,11 +209,11 @@ TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTh
   ASSERT_EQ(run.navigation().viewControllers().size(), 1u) << "a paused game waits for a resume";
 
   // Resumed from the new-game screen, with the digit of the first run.
-  clickOn(*run.menu->outlets().newGameButton);
+  ASSERT_TRUE(clickOn(*run.menu->outlets().newGameButton)) << "xdotool failed";
   auto* newGame = run.waitForTop<NewGameViewController>(2);
   ASSERT_NE(newGame, nullptr);
   ASSERT_TRUE(newGame->outlets().resumePreviousButton->isEnabled()) << "no saved game offered";
-  clickOn(*newGame->outlets().resumePreviousButton);
+  ASSERT_TRUE(clickOn(*newGame->outlets().resumePreviousButton)) << "xdotool failed";
   auto* game = run.waitForTop<TandriGUIViewController>(3);
   ASSERT_NE(game, nullptr) << "the resume did not open the game";
   EXPECT_EQ(puzzleInBuffer(*run.delegate->uncheckedPuzzle()).fixedCells, puzzle.fixedCells);
@@ -262,13 +233,13 @@ TEST(MainMenuWindow, AGameFromTheMenuIsPausedResumedAfterARestartAndSolvedIntoTh
   const int solvedIn = game->secondsPassed();
   auto* alert = qobject_cast<platform::AlertView*>(run.harness->visibleAlert()->widget);
   ASSERT_NE(alert, nullptr);
-  clickOn(*alert->buttonAtIndex(0));
+  ASSERT_TRUE(clickOn(*alert->buttonAtIndex(0))) << "xdotool failed";
   ASSERT_TRUE(run.harness->waitFor([&] { return !run.harness->visibleAlert().has_value(); }));
 
   // Back to the menu, and the puzzle is in the Easy tab with its best time.
-  clickOn(*game->outlets().menuButton);
+  ASSERT_TRUE(clickOn(*game->outlets().menuButton)) << "xdotool failed";
   ASSERT_NE(run.waitForTop<RootViewController>(1), nullptr);
-  clickOn(*run.menu->outlets().puzzleLibraryButton);
+  ASSERT_TRUE(clickOn(*run.menu->outlets().puzzleLibraryButton)) << "xdotool failed";
   auto* library = run.waitForTop<platform::TabBarController>(2);
   ASSERT_NE(library, nullptr);
   auto* easyTab = dynamic_cast<StoredPuzzlesViewController*>(library->selectedViewController());

@@ -3,12 +3,11 @@
 // feedback mail goes to the feedback address only after "Yes".
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
 
+#include "MailCatcher.h"
 #include "MenuFixture.h"
 #include "app/AudioPlayer.h"
 #include "app/SudokuPuzzleCache.h"
@@ -24,23 +23,6 @@
 #include "platform/ui/TabBarController.h"
 
 namespace {
-
-// Takes the mail URLs the app hands to the desktop.
-class MailCatcher : public QObject {
-  Q_OBJECT
-
- public slots:
-  void openUrl(const QUrl& url) { urls.push_back(url); }
-
- public:
-  MailCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl"); }
-  ~MailCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
-  std::vector<QUrl> urls;
-};
-
-std::string part(const QUrl& url, const char* name) {
-  return QUrlQuery(url).queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toStdString();
-}
 
 // A point of the tune well before its end, so that it is still playing when
 // a test looks again.
@@ -157,12 +139,7 @@ TEST_F(MainMenu, withMusicOffTheTuneStaysSilent) {
 TEST_F(MainMenu, theFeedbackMailIsSentToTheFeedbackAddressOnlyAfterYes) {
   MailCatcher catcher;
   ASSERT_TRUE(harness->tapObject("emailButton"));
-  auto alert = harness->visibleAlert();
-  ASSERT_TRUE(alert.has_value());
-  EXPECT_EQ(alert->title.toStdString(), "E-mail confirmation");
-  EXPECT_EQ(alert->message.toStdString(),
-            "This will exit Sudoku Velmora and launch the E-mail app. Continue?");
-  EXPECT_EQ(alert->buttonTitles, (QStringList{"Yes", "No"}));
+  ASSERT_NO_FATAL_FAILURE(expectMailConfirmation(*harness));
   ASSERT_TRUE(harness->tapAlertButton("No"));
   harness->processEvents();
   EXPECT_TRUE(catcher.urls.empty()) << "no mail after No";
@@ -193,5 +170,3 @@ TEST_F(MainMenu, eitherAnswerLeavesTheAlertWithoutADelegate) {
 }
 
 }  // namespace
-
-#include "RootViewControllerTest.moc"
