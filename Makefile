@@ -38,7 +38,7 @@ SANITIZER_ENV = QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
-TSAN_SUITES = platform_foundation_tests app_tests
+TSAN_SUITES = platform_foundation_tests app_tests cache_tests new_game_tests interruption_tests
 
 check-sanitizers: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
