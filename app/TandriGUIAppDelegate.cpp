@@ -35,11 +35,6 @@ std::shared_ptr<platform::ViewController> makeRootScreen(const QString& classNam
   return std::make_shared<RootViewController>();
 }
 
-InterruptibleGame* gameOnTop(platform::NavigationController* navigation) {
-  if (navigation == nullptr) return nullptr;
-  return dynamic_cast<InterruptibleGame*>(navigation->topViewController());
-}
-
 std::shared_ptr<platform::UserDefaults> userDefaults() {
   return platform::UserDefaults::standard();
 }
@@ -115,8 +110,8 @@ void TandriGUIAppDelegate::applicationWillResignActive(platform::Application& /*
   platform::logLine("will resign active\n");
   resignCalled_ = true;
   if (playingPuzzle_ && !puzzlePaused_) {
-    if (InterruptibleGame* game = gameOnTop(navigationController_.get()))
-      game->setPaused(true, true);
+    if (std::shared_ptr<InterruptibleGame> game = liveGame())
+      game->setPaused(/*paused=*/true, /*animated=*/true);
   }
 }
 
@@ -132,8 +127,7 @@ void TandriGUIAppDelegate::applicationWillTerminate(platform::Application& /*app
     platform::logLine("Quit due to call being accepted\n");
     userDefaults()->setBool(true, settings::resumeInPuzzleScreen);
   } else if (!puzzlePaused_) {
-    if (InterruptibleGame* game = gameOnTop(navigationController_.get()))
-      game->storeCurrentPuzzleInDB();
+    if (std::shared_ptr<InterruptibleGame> game = liveGame()) game->storeCurrentPuzzleInDB();
   }
 }
 

@@ -17,6 +17,7 @@ class Window;
 }  // namespace platform
 
 class AudioPlayer;
+class InterruptibleGame;
 class UncheckedPuzzle;
 
 class TandriGUIAppDelegate : public platform::ApplicationDelegate {
@@ -59,6 +60,12 @@ class TandriGUIAppDelegate : public platform::ApplicationDelegate {
   // The game screen shows its pause screen (kept by the game screen).
   bool puzzlePaused() const { return puzzlePaused_; }
   void setPuzzlePaused(bool paused) { puzzlePaused_ = paused; }
+  // The live game screen, which the interruption handlers pause and store
+  // (not the top screen, which is another one while a screen slides). Held
+  // weakly: the navigation stack owns the screen. A game screen registers
+  // when it is made and withdraws when the player leaves it.
+  std::shared_ptr<InterruptibleGame> liveGame() const { return liveGame_.lock(); }
+  void setLiveGame(std::weak_ptr<InterruptibleGame> game) { liveGame_ = std::move(game); }
 
   // "sound55": a touch moves a grid selection. "sound56": button actions.
   AudioPlayer* gridClickPlayer() const { return gridClickPlayer_.get(); }
@@ -78,6 +85,7 @@ class TandriGUIAppDelegate : public platform::ApplicationDelegate {
   bool playingPuzzle_ = false;
   bool puzzlePaused_ = false;
   bool resignCalled_ = false;
+  std::weak_ptr<InterruptibleGame> liveGame_;
   std::vector<std::string> currentPuzzleFields_;
   std::unique_ptr<AudioPlayer> gridClickPlayer_;
   std::unique_ptr<AudioPlayer> buttonClickPlayer_;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -35,14 +36,20 @@ struct Completion {
 
 const QEvent::Type workEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Made on the calling thread, run on the main thread. Qt's event queue hands
+// it over under locks of its own, which the thread sanitizer does not see;
+// the release and acquire on `handedOver` make the hand-over visible to it.
 class WorkEvent : public QEvent {
  public:
   WorkEvent(std::function<void()> work, std::shared_ptr<Completion> completion)
-      : QEvent(workEventType), work(std::move(work)), completion(std::move(completion)) {}
+      : QEvent(workEventType), work(std::move(work)), completion(std::move(completion)) {
+    handedOver.store(true, std::memory_order_release);
+  }
   ~WorkEvent() override {
     if (completion) completion->markDone();
   }
   void run() {
+    [[maybe_unused]] const bool fromTheConstructor = handedOver.load(std::memory_order_acquire);
     std::function<void()> toRun = std::move(work);
     work = nullptr;
     if (toRun) toRun();
@@ -51,6 +58,7 @@ class WorkEvent : public QEvent {
  private:
   std::function<void()> work;
   std::shared_ptr<Completion> completion;
+  std::atomic<bool> handedOver{false};
 };
 
 class MainWorkReceiver;

@@ -168,7 +168,10 @@ TEST_F(AppDelegateTest, InterruptionsPauseSaveOrArrangeTheResume) {
     defaults()->setBool(false, settings::resumeInPuzzleScreen);
     TandriGUIAppDelegate& delegate = launch();
     auto game = std::make_shared<FakeGame>();
-    if (c.playing) delegate.navigationController()->pushViewController(game, false);
+    if (c.playing) {
+      delegate.navigationController()->pushViewController(game, false);
+      delegate.setLiveGame(game);
+    }
     delegate.setPlayingPuzzle(c.playing);
     delegate.setPuzzlePaused(c.paused);
     log.clear();
