@@ -2,10 +2,8 @@
 
 #include <QDBusConnection>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestFolders.h"
@@ -24,12 +22,10 @@ namespace {
 using platform::AudioSession::categoryAmbientSound;
 using platform::AudioSession::categoryUserInterfaceSoundEffects;
 
+// Runs the main run loop while it waits: the music thread hands its last
+// references back to the main thread.
 bool eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
+  return platform::runLoopUntil(condition, 5.0);
 }
 
 class AudioPlayerTest : public ::testing::Test {
@@ -75,7 +71,7 @@ TEST_F(AudioPlayerTest, EachKindObeysItsOwnSetting) {
     if (c.music) {
       EXPECT_TRUE(stopAndWaitForThreadEnd(tune));
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      platform::runLoopFor(0.15);
       EXPECT_FALSE(tune.soundPlayer()->isPlaying());
     }
     tick.soundPlayer()->stop();
