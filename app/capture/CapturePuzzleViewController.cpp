@@ -44,8 +44,11 @@ EAGLView* CapturePuzzleViewController::glView() const {
 
 void CapturePuzzleViewController::loadView() { loadViewFromLayout(form_); }
 
+TandriGUIAppDelegate* CapturePuzzleViewController::appDelegate() const {
+  return TandriGUIAppDelegate::shared();
+}
+
 void CapturePuzzleViewController::viewDidLoad() {
-  appDelegate_ = TandriGUIAppDelegate::shared();
   if (!cubeMusicPlayer_) {
     cubeMusicPlayer_ = std::make_shared<AudioPlayer>("solution11s", "mp3", /*isMusic=*/true);
   }
@@ -150,7 +153,7 @@ void CapturePuzzleViewController::resetUI() {
 }
 
 void CapturePuzzleViewController::openPickerCam() {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (platform::ImagePickerController::isSourceTypeAvailable(
           platform::ImagePickerController::SourceType::Camera)) {
     showPickerOfType(platform::ImagePickerController::SourceType::Camera);
@@ -158,7 +161,7 @@ void CapturePuzzleViewController::openPickerCam() {
 }
 
 void CapturePuzzleViewController::openPickerLib() {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (platform::ImagePickerController::isSourceTypeAvailable(
           platform::ImagePickerController::SourceType::PhotoLibrary)) {
     showPickerOfType(platform::ImagePickerController::SourceType::PhotoLibrary);
@@ -221,7 +224,7 @@ void CapturePuzzleViewController::didStopJobWithStatus(bool succeeded) {
 }
 
 void CapturePuzzleViewController::returnToMenu(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   ignoreVWA_ = true;
   cubeMusicPlayer_.reset();  // a tune that plays is not stopped
   if (navigationController() != nullptr) navigationController()->popViewControllerAnimated(true);

@@ -77,7 +77,9 @@ class CapturePuzzleViewController : public platform::ViewController,
   bool imagePickerControllerDidFailToReadPhoto(platform::ImagePickerController& picker,
                                                const std::string& error) override;
 
-  TandriGUIAppDelegate* appDelegate() const { return appDelegate_; }
+  // The running application's delegate, looked up at each use (none while the
+  // application goes).
+  TandriGUIAppDelegate* appDelegate() const;
   EAGLView* glView() const;
   const platform::Image& puzzleImage() const { return puzzleImage_; }
   void setPuzzleImage(const platform::Image& image) { puzzleImage_ = image; }
@@ -116,7 +118,6 @@ class CapturePuzzleViewController : public platform::ViewController,
   QPointer<platform::ActivityIndicatorView> spinner_;
   int currTexture_ = 0;  // 0..5
   platform::Image puzzleImage_;
-  TandriGUIAppDelegate* appDelegate_ = nullptr;  // not owned
   // Shared with the job, which rewinds and starts it from its thread.
   std::shared_ptr<AudioPlayer> cubeMusicPlayer_;
   bool firstLoad_ = true;

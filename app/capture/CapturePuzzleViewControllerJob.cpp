@@ -54,7 +54,7 @@ bool CapturePuzzleViewController::useImage(const platform::Image& photo) {
     imageSetter.invokeOnMainThread(/*waitUntilDone=*/true);
   };
   std::shared_ptr<UncheckedPuzzle> buffer =
-      appDelegate_ != nullptr ? appDelegate_->uncheckedPuzzle() : nullptr;
+      appDelegate() != nullptr ? appDelegate()->uncheckedPuzzle() : nullptr;
   RecognitionJob job(std::move(buffer), std::move(calls), jobMinimumDuration_);
   return job.useImage(photo);
 }

@@ -54,15 +54,18 @@ Checker3x3BoxView* PuzzleCheckViewController::box(int index) const {
 }
 
 UncheckedPuzzle* PuzzleCheckViewController::buffer() const {
-  return appDelegate_ != nullptr ? appDelegate_->uncheckedPuzzle().get() : nullptr;
+  return appDelegate() != nullptr ? appDelegate()->uncheckedPuzzle().get() : nullptr;
 }
 
 // --- Set-up ---------------------------------------------------------------------
 
 void PuzzleCheckViewController::loadView() { loadViewFromLayout(form_); }
 
+TandriGUIAppDelegate* PuzzleCheckViewController::appDelegate() const {
+  return TandriGUIAppDelegate::shared();
+}
+
 void PuzzleCheckViewController::viewDidLoad() {
-  appDelegate_ = TandriGUIAppDelegate::shared();
   styleButtons();
   form_.puzzleToCheck->setImage(puzzleImage_);
 
@@ -130,7 +133,7 @@ void PuzzleCheckViewController::touchesBegan(const platform::Touches& touches) {
   if (!cell) return;
   boxToBeUpdated_ = cell->box();
   cellNum_ = cell->cellInBox();
-  Utils::playGridClick(appDelegate_);
+  Utils::playGridClick(appDelegate());
   positionHighlightsForRow(cell->row, cell->column);
   boxes_[boxToBeUpdated_]->setCellToBeUpdated(cellNum_);
 }
@@ -170,7 +173,7 @@ void PuzzleCheckViewController::setCellToNumber(int number) {
   } else {
     box.clearCell();
   }
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (UncheckedPuzzle* givens = buffer()) {
     givens->setCellInRow(board::rowOf(boxToBeUpdated_, cellNum_),
                          board::columnOf(boxToBeUpdated_, cellNum_), static_cast<int8_t>(number));
@@ -289,20 +292,20 @@ void PuzzleCheckViewController::updateUIwithPuzzleOfDifficultyScore(int score) {
 // --- Leaving ------------------------------------------------------------------------------
 
 void PuzzleCheckViewController::playPuzzle(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   // The buffer already holds the corrected givens.
   auto game = TandriGUIViewController::initWithNibName(TandriGUIViewController::kLayoutName);
   if (game && navigationController()) navigationController()->pushViewController(game, true);
 }
 
 void PuzzleCheckViewController::tagPuzzle(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   auto tagging =
       PuzzleTaggingViewController::initWithNibName(PuzzleTaggingViewController::kLayoutName);
   if (tagging && navigationController()) navigationController()->pushViewController(tagging, true);
 }
 
 void PuzzleCheckViewController::returnToCaptureScreen(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (navigationController()) navigationController()->popViewControllerAnimated(true);
 }

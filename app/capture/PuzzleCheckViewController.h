@@ -68,7 +68,9 @@ class PuzzleCheckViewController : public platform::ViewController {
   // Moves the cell highlight to the cell's centre.
   void positionHighlightsForRow(int row, int column);
 
-  TandriGUIAppDelegate* appDelegate() const { return appDelegate_; }
+  // The running application's delegate, looked up at each use (none while the
+  // application goes).
+  TandriGUIAppDelegate* appDelegate() const;
 
   // State, for tests.
   int cellNum() const { return cellNum_; }
@@ -104,9 +106,8 @@ class PuzzleCheckViewController : public platform::ViewController {
   void styleButtons();
 
   Ui::PuzzleCheckViewController form_;
-  TandriGUIAppDelegate* appDelegate_ = nullptr;  // not owned
-  int cellNum_ = 0;                              // selected cell inside the selected box
-  int boxToBeUpdated_ = 0;                       // selected box
-  std::array<Checker3x3BoxView*, 9> boxes_{};    // [box], from the layout
+  int cellNum_ = 0;                            // selected cell inside the selected box
+  int boxToBeUpdated_ = 0;                     // selected box
+  std::array<Checker3x3BoxView*, 9> boxes_{};  // [box], from the layout
   platform::Image puzzleImage_;
 };

@@ -41,8 +41,11 @@ bool settingIsOn(const char* key) { return platform::UserDefaults::standard()->b
 
 // --- Creation -------------------------------------------------------------------
 
-TandriGUIViewController::TandriGUIViewController(Key, SavedGame savedGame)
-    : appDelegate_(TandriGUIAppDelegate::shared()) {
+TandriGUIAppDelegate* TandriGUIViewController::appDelegate() const {
+  return TandriGUIAppDelegate::shared();
+}
+
+TandriGUIViewController::TandriGUIViewController(Key, SavedGame savedGame) {
   Utils::initUserDefaults();
   solvedMusicPlayer_ = std::make_unique<AudioPlayer>("fresh-sparks4s", "mp3", /*isMusic=*/true);
   p_ = std::make_unique<SudokuPuzzle>();
@@ -50,9 +53,9 @@ TandriGUIViewController::TandriGUIViewController(Key, SavedGame savedGame)
   if (savedGame == SavedGame::clear) clearCurrentPuzzleTable();
   Utils::fillArrayWithUniqueRand(hintCellIndices_.data(),
                                  static_cast<int>(hintCellIndices_.size()));
-  if (appDelegate_ != nullptr) {
-    appDelegate_->setPlayingPuzzle(true);
-    appDelegate_->setPuzzlePaused(false);
+  if (appDelegate() != nullptr) {
+    appDelegate()->setPlayingPuzzle(true);
+    appDelegate()->setPuzzlePaused(false);
   }
 }
 
@@ -63,7 +66,7 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::initWithNibNam
     return nullptr;
   }
   auto screen = std::make_shared<TandriGUIViewController>(Key{}, SavedGame::clear);
-  if (screen->appDelegate_ != nullptr) screen->appDelegate_->setLiveGame(screen);
+  if (screen->appDelegate() != nullptr) screen->appDelegate()->setLiveGame(screen);
   return screen;
 }
 
@@ -76,7 +79,7 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::initWithDBFiel
   }
   auto screen = std::make_shared<TandriGUIViewController>(Key{}, SavedGame::keep);
   if (!screen->restoreFromDBFields(fields)) return nullptr;
-  if (screen->appDelegate_ != nullptr) screen->appDelegate_->setLiveGame(screen);
+  if (screen->appDelegate() != nullptr) screen->appDelegate()->setLiveGame(screen);
   return screen;
 }
 
@@ -116,7 +119,7 @@ void TandriGUIViewController::viewDidLoad() {
 void TandriGUIViewController::setUpGame() {
   assert(!gameSetUp_);
   const UncheckedPuzzle* buffer =
-      appDelegate_ != nullptr ? appDelegate_->uncheckedPuzzle().get() : nullptr;
+      appDelegate() != nullptr ? appDelegate()->uncheckedPuzzle().get() : nullptr;
   if (buffer == nullptr) platform::logLine("no hand-over buffer: the game has no givens");
   p_->init();
   for (int row = 0; row < 9; ++row) {

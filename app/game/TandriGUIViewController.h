@@ -72,8 +72,9 @@ class TandriGUIViewController : public platform::ViewController,
   void setBestTime(int seconds) override { bestTime_ = seconds; }
   const std::string& tagFromDB() const { return tagFromDB_; }
   void setTagFromDB(const std::string& tag) { tagFromDB_ = tag; }
-  TandriGUIAppDelegate* appDelegate() const { return appDelegate_; }
-  void setAppDelegate(TandriGUIAppDelegate* delegate) { appDelegate_ = delegate; }
+  // The running application's delegate, looked up at each use: none while the
+  // application goes, when screens are released after their delegate.
+  TandriGUIAppDelegate* appDelegate() const;
 
   // The digit button for 1..9; nullptr for any other number.
   CustomNumberPadButton* getDigitButton(int digit) const;
@@ -216,7 +217,6 @@ class TandriGUIViewController : public platform::ViewController,
   std::shared_ptr<TandriGUIViewController> sharedSelf();
 
   Ui::TandriGUIViewController form_;
-  TandriGUIAppDelegate* appDelegate_ = nullptr;  // not owned
   std::unique_ptr<AudioPlayer> solvedMusicPlayer_;
   int cellNum_ = 0;
   int boxToBeUpdated_ = 0;

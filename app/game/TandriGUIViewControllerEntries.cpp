@@ -16,7 +16,7 @@ void TandriGUIViewController::touchesBegan(const platform::Touches& touches) {
       board::newlySelectedCell(touches, view(), boxToBeUpdated_, cellNum_);
   if (!cell) return;
   selectCell(cell->row, cell->column);
-  Utils::playGridClick(appDelegate_);
+  Utils::playGridClick(appDelegate());
   positionHighlightsForRow(cell->row, cell->column);
   updateNumPadHighlights();
 }
@@ -29,7 +29,7 @@ void TandriGUIViewController::touchesMoved(const platform::Touches& touches) {
 // --- Mode and number pad ------------------------------------------------------------
 
 void TandriGUIViewController::togglePenPencilMode(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   penMode_ = !penMode_;
   form_.penButton->setEnabled(!penMode_);
   form_.pencilButton->setEnabled(penMode_);
@@ -68,7 +68,7 @@ void TandriGUIViewController::setCellToNumber(int digit) {
     updateBoxValueForRow(row, column, digit);
     checkIfPuzzleIsSolved();
   }
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
 }
 
 void TandriGUIViewController::updateBoxValueForRow(int row, int column, int value) {
@@ -96,7 +96,7 @@ void TandriGUIViewController::updateBoxValueForRow(int row, int column, int valu
 void TandriGUIViewController::setCellToBlank(platform::Control* sender) {
   Sudoku3x3BoxView& box = selectedBox();
   if (box.isFixedCell()) return;
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   int oldValue = 0;
   if (box.currentCellHasValue()) {
     oldValue = box.getCellValue();
@@ -157,7 +157,7 @@ void TandriGUIViewController::undoLastMove(platform::Control* /*sender*/) {
   if (undoStack_.empty()) return;
   const MoveItem& move = *undoStack_.back();
   const bool rememberedPenMode = penMode_;
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (move.isOneCellMove()) {
     const int row = move.rows()[0];
     const int column = move.cols()[0];
@@ -194,7 +194,7 @@ void TandriGUIViewController::redoLastMove(platform::Control* /*sender*/) {
   if (redoStack_.empty()) return;
   const MoveItem& move = *redoStack_.back();
   const bool rememberedPenMode = penMode_;
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (move.isOneCellMove()) {
     const int row = move.rows()[0];
     const int column = move.cols()[0];

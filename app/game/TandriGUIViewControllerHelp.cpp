@@ -18,7 +18,7 @@
 
 void TandriGUIViewController::getHint(platform::Control* /*sender*/) {
   if (hasBeenSolved_) return;
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   int row = 0;
   int column = 0;
   if (!findHintTarget(row, column)) {

@@ -14,7 +14,7 @@
 
 TandriGUIViewController::~TandriGUIViewController() {
   platform::logLine("Player GUI released\n");
-  if (appDelegate_ != nullptr) appDelegate_->setPlayingPuzzle(false);
+  if (appDelegate() != nullptr) appDelegate()->setPlayingPuzzle(false);
   storeCurrentPuzzleInDB();
   if (timeTaken_) timeTaken_->invalidate();
 }
@@ -26,14 +26,14 @@ std::shared_ptr<TandriGUIViewController> TandriGUIViewController::sharedSelf() {
 // --- Pause ------------------------------------------------------------------------------
 
 void TandriGUIViewController::timerButtonPressed(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   setPaused(true, /*animated=*/true);
 }
 
 void TandriGUIViewController::setPaused(bool paused, bool animated) {
   if (paused_ == paused) return;
   paused_ = paused;
-  if (appDelegate_ != nullptr) appDelegate_->setPuzzlePaused(paused);
+  if (appDelegate() != nullptr) appDelegate()->setPuzzlePaused(paused);
   // Unpausing: the pause screen takes itself away and the clock counts on.
   if (!paused) return;
   pauseSolvedMusic();
@@ -116,16 +116,16 @@ void TandriGUIViewController::storeGame(SaveMode mode) {
 // --- Leave ------------------------------------------------------------------------------
 
 void TandriGUIViewController::returnToMenu(platform::Control* /*sender*/) {
-  Utils::playButtonClick(appDelegate_);
+  Utils::playButtonClick(appDelegate());
   if (timeTaken_) timeTaken_->invalidate();
   solvedMusicPlayer_.reset();
   // Stored now, before the slide: the app may end during it or right after
   // it, and the platform disposes of no screen at exit. The delegate then
   // knows of no game to pause or store.
   storeCurrentPuzzleInDB();
-  if (appDelegate_ != nullptr) {
-    appDelegate_->setPlayingPuzzle(false);
-    appDelegate_->setLiveGame({});
+  if (appDelegate() != nullptr) {
+    appDelegate()->setPlayingPuzzle(false);
+    appDelegate()->setLiveGame({});
   }
   if (platform::NavigationController* navigation = navigationController())
     navigation->popToRootViewControllerAnimated(true);
