@@ -121,20 +121,17 @@ TEST_F(AudioPlayerTest, AStopOrPauseRightAfterThePlayIsNotOvertakenByTheMusicThr
   setSettings(true, true);
   for (const bool pause : {false, true}) {
     AudioPlayer tune("tune", "mp3", true);
-    tune.playSound();
-    // Before the music thread has started the tune, as a screen that goes at once does.
+    // The play is asked for, then stopped before the music thread gets to it, as a
+    // screen that goes at once does; the thread's body then runs late. Run here, so
+    // the order does not depend on how threads are scheduled.
+    const unsigned long request = tune.soundPlayer()->requestPlay();
     if (pause) {
       tune.soundPlayer()->pause();
     } else {
       tune.soundPlayer()->stop();
     }
-    // The tune never starts: the music thread ends long before the tune would.
-    bool everPlayed = false;
-    ASSERT_TRUE(eventually([&] {
-      everPlayed = everPlayed || tune.soundPlayer()->isPlaying();
-      return tune.soundPlayer().use_count() == 1;
-    })) << "the music thread ends";
-    EXPECT_FALSE(everPlayed) << (pause ? "pause" : "stop");
+    AudioPlayer::stopIpodAndPlayFrom(tune.soundPlayer(), nullptr, request);
+    EXPECT_FALSE(tune.soundPlayer()->isPlaying()) << (pause ? "pause" : "stop");
     EXPECT_EQ(tune.soundPlayer()->currentTime(), 0.0);
 
     // The next play is not cancelled by the earlier stop.
