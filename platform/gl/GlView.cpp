@@ -1,6 +1,7 @@
 #include "platform/gl/GlView.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
@@ -49,7 +50,20 @@ void GlView::updateDrawableSize() {
 void GlView::resizeEvent(QResizeEvent* event) {
   View::resizeEvent(event);
   updateDrawableSize();
-  layoutSubviews();
+  setNeedsLayout();
+}
+
+void GlView::setNeedsLayout() {
+  if (layoutPending) return;
+  layoutPending = true;
+  // Qt drops the call when the view is destroyed before it runs.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        layoutPending = false;
+        layoutSubviews();
+      },
+      Qt::QueuedConnection);
 }
 
 void GlView::paintEvent(QPaintEvent* event) {

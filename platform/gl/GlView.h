@@ -31,8 +31,11 @@ class GlView : public View {
   bool makeContextCurrent() const;
 
  protected:
-  // Runs after the view's size changed, when the layer has its new drawable
-  // size: subclasses re-create their framebuffers and draw here.
+  // Runs once the event that changed the view's size is done (several size
+  // changes in one event give one layout), when the layer has its new
+  // drawable size: subclasses re-create their framebuffers and draw here.
+  // What the event set up after the size change (a screen's appearance
+  // loading textures) is in the first frame.
   virtual void layoutSubviews();
 
   void resizeEvent(QResizeEvent* event) override;
@@ -40,9 +43,11 @@ class GlView : public View {
 
  private:
   void updateDrawableSize();
+  void setNeedsLayout();
 
   std::shared_ptr<GlLayer> glLayer;
   std::shared_ptr<GlContext> glContext;
+  bool layoutPending = false;
 };
 
 }  // namespace platform

@@ -173,6 +173,24 @@ TEST(FaceCycle, EveryFaceMovesOnToTheOneTheNextTurnBringsToTheFront) {
 // faces, and a face of the cycle's end moves on to the front face.
 class CaptureScreenCubeTest : public CaptureFixture {};
 
+TEST_F(CaptureScreenCubeTest, TheFirstAppearanceShowsTheDefaultFace) {
+  EAGLView* cube = screen->glView();
+  if (!cube->hasUsableContext()) GTEST_SKIP() << "no OpenGL ES 1.1 through EGL on this machine";
+  const auto frame = cube->layer()->presentedFrame();
+  ASSERT_NE(frame, nullptr) << "the cube drew no frame on appearing";
+  // Left of the centre the face shows its dark surround, where a face
+  // without its texture would be white.
+  const cv::Mat face = recognition::ImageUtils::getCVImageFromCGImage(
+      platform::Image::named("CubeDefault.png"));  // blue, green, red
+  ASSERT_FALSE(face.empty());
+  const cv::Vec3b expected = face.at<cv::Vec3b>(face.rows / 2, face.cols / 8);
+  const uint8_t* shown =
+      &frame->rgba[(static_cast<size_t>(frame->height / 2) * frame->width + frame->width / 8) * 4];
+  EXPECT_NEAR(shown[0], expected[2], 12);
+  EXPECT_NEAR(shown[1], expected[1], 12);
+  EXPECT_NEAR(shown[2], expected[0], 12);
+}
+
 TEST_F(CaptureScreenCubeTest, GreyAndColourImagesArriveAsColourFacesInTheCycle) {
   EAGLView* cube = screen->glView();
   if (!cube->hasUsableContext()) GTEST_SKIP() << "no OpenGL ES 1.1 through EGL on this machine";

@@ -23,6 +23,7 @@ class SolidColourView : public platform::GlView {
 
   int layouts = 0;
   GLint backingWidth = 0, backingHeight = 0;
+  float green = 0.5f;
 
  protected:
   void layoutSubviews() override {
@@ -40,7 +41,7 @@ class SolidColourView : public platform::GlView {
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES,
                                     &backingHeight);
     glViewport(0, 0, backingWidth, backingHeight);
-    glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+    glClearColor(1.0f, green, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     context->presentRenderbuffer();
   }
@@ -78,6 +79,36 @@ TEST(GlViewTest, showsTheFramePresentedIntoItsLayerAtItsPixelSize) {
   QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
   EXPECT_EQ(centre.red(), 255);
   EXPECT_NEAR(centre.green(), 128, 1);
+  EXPECT_EQ(centre.blue(), 0);
+}
+
+// As a screen does: it is sized and shown, then loads what it draws in the
+// same event. The layout waits for the event to end, so the first frame has
+// it, and the sizes set in one event give one layout at the last size.
+TEST(GlViewTest, laysOutOnceAfterTheEventThatResizedIt) {
+  int argc = 1;
+  char name[] = "glview";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  auto context = platform::GlContext::create();
+  if (!context) GTEST_SKIP() << "no OpenGL ES 1.1 through EGL on this machine";
+
+  SolidColourView view(context);
+  view.setFrame(platform::Rect(0, 0, 40, 30));
+  view.show();
+  view.setFrame(platform::Rect(0, 0, 50, 20));
+  view.green = 1.0f;
+  EXPECT_EQ(view.layouts, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(view.layouts, 1);
+  double scale = view.devicePixelRatioF();
+  EXPECT_EQ(view.backingWidth, static_cast<GLint>(50 * scale));
+  EXPECT_EQ(view.backingHeight, static_cast<GLint>(20 * scale));
+  QImage shown = view.grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+  EXPECT_EQ(centre.red(), 255);
+  EXPECT_EQ(centre.green(), 255);
   EXPECT_EQ(centre.blue(), 0);
 }
 
