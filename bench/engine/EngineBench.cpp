@@ -12,16 +12,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <qqwing.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/SudokuPuzzle.h"
 #include "platform/foundation/Log.h"
-
-#ifdef VELMORA_HAVE_QQWING
-#include <qqwing.hpp>
-#endif
 
 namespace {
 
@@ -116,7 +113,6 @@ const char* rowName(Solver solver) {
   return "";
 }
 
-#ifdef VELMORA_HAVE_QQWING
 // The peer's solution count, limited to two as the engine's search stops at
 // the second solution.
 int peerSolutionCount(qqwing::SudokuBoard& board, const std::string& text) {
@@ -125,14 +121,11 @@ int peerSolutionCount(qqwing::SudokuBoard& board, const std::string& text) {
   board.setPuzzle(givens);
   return board.countSolutionsLimited();
 }
-#endif
 
 void solveSet(benchmark::State& state, const PuzzleSet* set, Solver solver) {
   int64_t unique = 0;
-#ifdef VELMORA_HAVE_QQWING
   qqwing::SudokuBoard board;
   board.setRecordHistory(false);
-#endif
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     for (const std::string& text : set->puzzles) {
@@ -144,9 +137,7 @@ void solveSet(benchmark::State& state, const PuzzleSet* set, Solver solver) {
           unique += isUniqueSolution(*puzzleFromText(text)->solveByTechniqueSearch());
           break;
         case Solver::peer:
-#ifdef VELMORA_HAVE_QQWING
           unique += peerSolutionCount(board, text) == 1;
-#endif
           break;
       }
     }
@@ -360,9 +351,6 @@ int main(int argc, char** argv) {
     // The three rows of a set side by side: the technique search the exact
     // search replaced, the exact search, and the peer.
     for (const Solver solver : {Solver::techniqueSearch, Solver::exactSearch, Solver::peer}) {
-#ifndef VELMORA_HAVE_QQWING
-      if (solver == Solver::peer) continue;
-#endif
       benchmark::RegisterBenchmark(
           (rowName(solver) + std::string(set.name)).c_str(),
           [&set, solver](benchmark::State& state) { solveSet(state, &set, solver); })
