@@ -120,7 +120,7 @@ void SudokuPuzzleCache::run() {
     std::unique_ptr<SudokuPuzzle> generated = SudokuPuzzle::generatePuzzle4();
     if (!generated) continue;
     std::unique_ptr<SudokuPuzzle> copy = copyOf(*generated);
-    if (hasUniqueSolution(*copy)) AddPuzzle(std::move(copy));
+    if (Utils::hasUniqueSolution(*copy)) AddPuzzle(std::move(copy));
   } while (!platform::Thread::currentIsCancelled());
 }
 
@@ -202,17 +202,6 @@ void SudokuPuzzleCache::cancelThread(const std::shared_ptr<platform::Thread>& th
   std::lock_guard<platform::Condition> hold(lock_);
   thread->cancel();
   lock_.broadcast();
-}
-
-bool SudokuPuzzleCache::hasUniqueSolution(const SudokuPuzzle& puzzle) {
-  const SudokuPuzzle::Result solution = puzzle.solve();
-  int cellsHoldingZero = 0;
-  for (int row = 0; row < 9; ++row) {
-    for (int column = 0; column < 9; ++column) {
-      if (solution->getCellFromRow(row, column) == 0) ++cellsHoldingZero;
-    }
-  }
-  return cellsHoldingZero == 9;
 }
 
 SudokuPuzzleCache::Status SudokuPuzzleCache::availPuzzlesStatus() {

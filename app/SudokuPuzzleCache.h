@@ -86,11 +86,6 @@ class SudokuPuzzleCache {
   // thread waiting in AddPuzzle or GetPuzzle returns at once.
   void cancelThread(const std::shared_ptr<platform::Thread>& thread);
 
-  // The unique-solution test: a copy solved holds exactly nine cells of 0
-  // (the digit 1 fills nine cells of a solution, every cell of the solver's
-  // two shared results).
-  static bool hasUniqueSolution(const SudokuPuzzle& puzzle);
-
   const std::string& databasePath() const { return databasePath_; }
   Status availPuzzlesStatus();
   int puzzleCount(int difficulty);

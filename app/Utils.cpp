@@ -9,6 +9,7 @@
 #include "app/PuzzleDatabase.h"
 #include "app/TandriGUIAppDelegate.h"
 #include "app/UserSettings.h"
+#include "engine/SudokuPuzzle.h"
 #include "platform/audio/AudioFilePlayer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
@@ -140,4 +141,15 @@ void Utils::playGridClick(const TandriGUIAppDelegate* delegate) {
   AudioPlayer* click = delegate->gridClickPlayer();
   if (click->soundPlayer()) click->soundPlayer()->setCurrentTime(0);
   click->playSound();
+}
+
+bool Utils::hasUniqueSolution(const SudokuPuzzle& puzzle) {
+  const SudokuPuzzle::Result solution = puzzle.solve();
+  int cellsHoldingZero = 0;
+  for (int row = 0; row < 9; ++row) {
+    for (int column = 0; column < 9; ++column) {
+      if (solution->getCellFromRow(row, column) == 0) ++cellsHoldingZero;
+    }
+  }
+  return cellsHoldingZero == 9;
 }

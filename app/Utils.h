@@ -7,6 +7,7 @@
 #include <string>
 
 struct sqlite3;
+class SudokuPuzzle;
 class TandriGUIAppDelegate;
 
 class Utils {
@@ -19,6 +20,11 @@ class Utils {
   // 0 "Easy", 1 "Medium", 2 "Hard", anything else "Extreme!".
   static std::string getDifficultyNameFromDifficultyIndex(int index);
   static std::string getDifficultyNameFromScore(int score);
+
+  // The unique-solution test: `puzzle` solved holds exactly nine cells of 0
+  // (the digit 1 fills nine cells of a solution, every cell of the solver's
+  // two shared results). The puzzle is left as it was.
+  static bool hasUniqueSolution(const SudokuPuzzle& puzzle);
 
   // Registers the eight boolean settings with their defaults; a stored value
   // always wins and nothing is written.

@@ -221,15 +221,7 @@ void PuzzleCheckViewController::checkPuzzle() {
   }
   SudokuPuzzle copy;
   copy.initFromPuzzle(puzzle);
-  const SudokuPuzzle::Result solution = copy.solve();
-  int cellsHoldingZero = 0;
-  for (int row = 0; row < 9; ++row) {
-    for (int column = 0; column < 9; ++column)
-      cellsHoldingZero += solution->getCellFromRow(row, column) == 0;
-  }
-  // Exactly one solution: the digit 1 nine times (the solver's two shared
-  // answers read 0 in all 81 cells).
-  if (cellsHoldingZero == 9) {
+  if (Utils::hasUniqueSolution(copy)) {
     updateUIwithPuzzleOfDifficultyScore(copy.scorePuzzle());
   } else {
     updateUIwithInvalidPuzzle();

@@ -100,7 +100,7 @@ std::unique_ptr<SudokuPuzzle> NewGameViewController::getPuzzleFromCache(SudokuPu
   while (true) {
     std::unique_ptr<SudokuPuzzle> puzzle = cache.GetPuzzle(difficulty);
     if (!puzzle) return nullptr;
-    if (SudokuPuzzleCache::hasUniqueSolution(*puzzle)) return puzzle;
+    if (Utils::hasUniqueSolution(*puzzle)) return puzzle;
     // Its cache row is gone already.
     platform::logLine("dropping a cached puzzle without a unique solution");
   }

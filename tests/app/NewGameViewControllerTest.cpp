@@ -216,7 +216,7 @@ TEST_F(NewGameViewControllerTest, CachedPuzzlesWithoutAUniqueSolutionNeverReachT
   EXPECT_NE(given, manySolutions);
   auto puzzle = std::make_unique<SudokuPuzzle>();
   for (int cell = 0; cell < 81; ++cell) puzzle->setGiven(cell / 9, cell % 9, given[cell] - '0');
-  EXPECT_TRUE(SudokuPuzzleCache::hasUniqueSolution(*puzzle));
+  EXPECT_TRUE(Utils::hasUniqueSolution(*puzzle));
   for (const std::string& rows : PuzzleDatabase::readCache()) {
     EXPECT_NE(rows, noSolution);
     EXPECT_NE(rows, manySolutions);
@@ -233,7 +233,7 @@ TEST_F(NewGameViewControllerTest, ARequestOnAnEmptyStackWaitsForThatDifficulty) 
   const std::string given = bufferText(*delegate->uncheckedPuzzle());
   auto puzzle = std::make_unique<SudokuPuzzle>();
   for (int cell = 0; cell < 81; ++cell) puzzle->setGiven(cell / 9, cell % 9, given[cell] - '0');
-  EXPECT_TRUE(SudokuPuzzleCache::hasUniqueSolution(*puzzle));
+  EXPECT_TRUE(Utils::hasUniqueSolution(*puzzle));
   EXPECT_EQ(Utils::getDifficultyIndexFromScore(puzzle->scorePuzzle()), 0);
   EXPECT_EQ(newGame.spinner(), nullptr);
 }

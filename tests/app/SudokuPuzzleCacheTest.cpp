@@ -328,7 +328,7 @@ TEST_F(SudokuPuzzleCacheTest, ARequestOnAnEmptyTableWaitsUntilTheGeneratorDelive
 
   ASSERT_NE(delivery->puzzle, nullptr);
   EXPECT_EQ(Utils::getDifficultyIndexFromScore(scoreOf(*delivery->puzzle)), 0);
-  EXPECT_TRUE(SudokuPuzzleCache::hasUniqueSolution(*delivery->puzzle));
+  EXPECT_TRUE(Utils::hasUniqueSolution(*delivery->puzzle));
   // With this seed, harder puzzles come first: they did not end the wait.
   int harder = 0;
   for (int d = 1; d < 4; ++d) harder += cache.puzzleCount(d);
