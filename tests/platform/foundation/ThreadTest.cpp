@@ -107,19 +107,29 @@ TEST(ThreadTest, prioritiesMapOntoNiceValues) {
 }
 
 TEST(ThreadTest, aThreadLowersItsPriorityAndARefusedRaiseChangesNothing) {
-  double lowered = -1.0, afterRaise = -1.0;
-  bool raiseAccepted = false;
+  // The process may already run niced (nice -n 19 on a busy machine): every
+  // check is against the priority it started with, which a new thread inherits.
+  const double startingPriority = platform::Thread::priority();
+  double inherited = -1.0, lowered = -1.0, afterRaise = -1.0;
+  bool lowerAccepted = false, raiseAccepted = false;
   auto thread = platform::Thread::detachNewThread([&] {
-    EXPECT_TRUE(platform::Thread::setPriority(0.01));
+    inherited = platform::Thread::priority();
+    lowerAccepted = platform::Thread::setPriority(0.01);
     lowered = platform::Thread::priority();
+    // Above the lowest, so a raise whatever the starting priority.
     raiseAccepted = platform::Thread::setPriority(0.5);
     afterRaise = platform::Thread::priority();
   });
   ASSERT_TRUE(thread->waitUntilFinished(10.0));
+  EXPECT_DOUBLE_EQ(inherited, startingPriority);
+  EXPECT_TRUE(lowerAccepted);
+  // Started at the lowest, the thread stays there; else it went down.
   EXPECT_DOUBLE_EQ(lowered, 0.01);
-  // Root may raise again; anyone else is refused and stays lowest.
+  // Root (or a nice limit that allows it) may raise again; anyone else is
+  // refused and stays lowest.
   EXPECT_DOUBLE_EQ(afterRaise, raiseAccepted ? 0.5 : 0.01);
-  EXPECT_DOUBLE_EQ(platform::Thread::priority(), 0.5) << "other threads keep their priority";
+  EXPECT_DOUBLE_EQ(platform::Thread::priority(), startingPriority)
+      << "other threads keep their priority";
 }
 
 TEST(ConditionTest, timedWaitsEndBySignalOrDeadline) {
