@@ -4,7 +4,6 @@
 // closed again, and the game it stores still holds the digit. Clicks go
 // through the X server (xdotool); the window is closed as a desktop closes
 // it (WM_DELETE_WINDOW). ctest runs it under xvfb-run.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -40,7 +39,6 @@ constexpr int entryDigit = 4;
 // Longer than a screen's slide, during which touches are ignored.
 constexpr double afterASlideSeconds = 1.5;
 constexpr int processDeadlineMs = 30000;
-constexpr int closeAttempts = 3;
 
 int appendRow(void* context, int columnCount, char** values, char** /*names*/) {
   auto* rows = static_cast<std::vector<std::string>*>(context);
@@ -86,39 +84,41 @@ bool layoutCentre(const char* layoutFile, const std::string& objectName, WindowP
   return true;
 }
 
-// Asks the window to close as a desktop's close button does.
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+// Asks the window to close as a desktop's close button does. The request is
+// checked, which waits until the X server has handled it: a request still
+// unread when its connection closes is dropped with the connection.
 bool closeWindow(const QString& window) {
-  void* library = dlopen("libxcb.so.1", RTLD_NOW);
-  if (library == nullptr) return false;
-  auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(library, "xcb_connect"));
-  auto internAtom = reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(library, "xcb_intern_atom"));
-  auto internAtomReply =
-      reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(library, "xcb_intern_atom_reply"));
-  auto sendEvent = reinterpret_cast<decltype(&xcb_send_event)>(dlsym(library, "xcb_send_event"));
-  auto flush = reinterpret_cast<decltype(&xcb_flush)>(dlsym(library, "xcb_flush"));
-  auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(library, "xcb_disconnect"));
-  if (!connect || !internAtom || !internAtomReply || !sendEvent || !flush || !disconnect)
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
     return false;
-  xcb_connection_t* connection = connect(nullptr, nullptr);
-  auto atom = [&](const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        internAtomReply(connection, internAtom(connection, 0, strlen(name), name), nullptr);
-    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-  };
+  }
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window.toUInt();
-  event.type = atom("WM_PROTOCOLS");
-  event.data.data32[0] = atom("WM_DELETE_WINDOW");
+  event.type = internAtom(connection, "WM_PROTOCOLS");
+  event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  sendEvent(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-            reinterpret_cast<const char*>(&event));
-  flush(connection);
-  disconnect(connection);
-  return true;
+  bool handled = false;
+  if (event.type != XCB_ATOM_NONE && event.data.data32[0] != XCB_ATOM_NONE) {
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&event));
+    xcb_generic_error_t* error = xcb_request_check(connection, sent);
+    handled = error == nullptr;
+    std::free(error);
+  }
+  xcb_disconnect(connection);
+  return handled;
 }
 
 class ResumeAcrossRuns : public ::testing::Test {
@@ -133,7 +133,6 @@ class ResumeAcrossRuns : public ::testing::Test {
         std::string(platformName) != "xcb")
       GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (ctest runs it under xvfb-run)";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
-    if (dlopen("libxcb.so.1", RTLD_NOW) == nullptr) GTEST_SKIP() << "libxcb is missing";
     templatePath = fs::path(VELMORA_APP_EXECUTABLE).parent_path().parent_path() / "resources" /
                    PuzzleDatabase::fileName;
     if (!fs::exists(templatePath)) GTEST_SKIP() << "the build tree's resources are not built";
@@ -194,30 +193,36 @@ class ResumeAcrossRuns : public ::testing::Test {
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(VELMORA_APP_EXECUTABLE, {});
     if (!app.waitForStarted(processDeadlineMs)) return {};
-    const QString window =
-        xdotool({"search", "--sync", "--onlyvisible", "--classname", "sudoku-velmora"})
-            .split('\n')
-            .first();
+    const QStringList windows = appWindows(true);
     pause(afterASlideSeconds);  // the first frame is drawn
-    return window;
+    return windows.isEmpty() ? QString() : windows.first();
+  }
+
+  // The app's own mapped windows, never another program's on the same
+  // display: xdotool matches windows that meet any of the conditions unless
+  // told --all. With `wait`, waits until there is one.
+  QStringList appWindows(bool wait) {
+    const QString pid = QString::number(app.processId());
+    QStringList arguments = {"search", "--all", "--onlyvisible", "--pid", pid};
+    if (wait) arguments << "--sync";
+    arguments.append({"--classname", "sudoku-velmora"});
+    return xdotool(arguments).split('\n', Qt::SkipEmptyParts);
   }
 
   // Closes the app's window and waits for the app to end.
   bool closeApp() {
-    // Qt maps more than one window named after the app; the one that takes
-    // WM_DELETE_WINDOW is among them, and the others ignore the message.
-    // Under Xvfb without a window manager a close request is now and then
-    // not delivered: it is sent again, a few times.
-    const QString pid = QString::number(app.processId());
-    bool ended = false;
-    for (int attempt = 0; attempt < closeAttempts && !ended; ++attempt) {
-      const QStringList windows = xdotool({"search", "--pid", pid, "--name", "Sudoku Velmora"})
-                                      .split('\n', Qt::SkipEmptyParts);
-      for (const QString& window : windows) {
-        if (!closeWindow(window)) return false;
-      }
-      ended = app.waitForFinished(processDeadlineMs / closeAttempts);
+    const QStringList windows = appWindows(false);
+    if (windows.isEmpty()) {
+      log += "the app shows no window to close\n";
+      return false;
     }
+    for (const QString& window : windows) {
+      if (!closeWindow(window)) {
+        log += "the close request to window " + window.toStdString() + " failed\n";
+        return false;
+      }
+    }
+    const bool ended = app.waitForFinished(processDeadlineMs);
     if (!ended && !QStandardPaths::findExecutable("gdb").isEmpty()) {
       // Where the app stands, for the failure message.
       QProcess gdb;
