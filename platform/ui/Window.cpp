@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 
 #include "platform/ui/Application.h"
@@ -44,6 +45,11 @@ bool Window::isKeyWindow() const { return theKeyWindow == this; }
 Window* Window::keyWindow() { return theKeyWindow.data(); }
 
 void Window::closeEvent(QCloseEvent* event) {
+  // Dialogs over the window (the photo picker's file dialog) go first, each
+  // with its cancel answer.
+  for (QDialog* dialog : findChildren<QDialog*>()) {
+    if (dialog->isVisible()) dialog->reject();
+  }
   if (Application* application = Application::shared()) {
     application->terminate();
   }

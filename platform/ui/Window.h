@@ -1,7 +1,8 @@
 #pragma once
 // The application's one window: 320x460 points (the phone's screen below its
 // status bar), fixed size. Controllers' views added to it appear (their
-// controller gets viewWillAppear); modal screens are layered above.
+// controller gets viewWillAppear); modal screens are layered above. Closing
+// it rejects the dialogs open over it, then ends the application.
 #include "platform/ui/View.h"
 
 namespace platform {

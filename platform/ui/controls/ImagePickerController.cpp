@@ -33,13 +33,16 @@ void chooseWithFileDialog(QWidget* parent, const QString& folder,
                       QStringLiteral("Choose a Photo"), folder, QString::fromLatin1(kPhotoFilter));
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setWindowModality(Qt::WindowModal);
+  // Not modal: the desktop drops the closes of a window that a modal dialog
+  // blocks, and closing the main window must still end the app (it rejects
+  // this dialog first). The picker keeps its own controls off meanwhile.
+  dialog->setWindowModality(Qt::NonModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
     const QStringList files = dialog->selectedFiles();
     answer(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
   });
-  dialog->open();
+  dialog->show();
 }
 
 }  // namespace
@@ -177,8 +180,11 @@ void ImagePickerController::openLibrary() {
   auto answer = [self, once](const QString& path) {
     if (*once || !self) return;
     *once = true;
+    self->cancelButton_->setEnabled(true);
     self->libraryAnswered(path);
   };
+  // The chooser's own cancel stands for the picker's while it is open.
+  cancelButton_->setEnabled(false);
   const FileChooser& chooser = fileChooser();
   if (chooser) {
     chooser(view(), libraryFolder(), answer);

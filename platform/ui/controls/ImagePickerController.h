@@ -64,7 +64,8 @@ class ImagePickerController : public ViewController {
 
   // How a photo file is chosen: `answer` is called with the chosen path,
   // or an empty one when the user gave up; calls after the first are
-  // ignored. The default opens Qt's file dialog over `parent`'s window.
+  // ignored. The default opens Qt's file dialog over `parent`'s window, not
+  // modal: closing that window rejects it (cancel) and ends the app.
   using FileChooser = std::function<void(QWidget* parent, const QString& folder,
                                          std::function<void(const QString&)> answer)>;
   // Replaces the chooser (tests); an empty function restores the dialog.

@@ -2,17 +2,24 @@
 // photo (orientation kept) or with cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/controls/ImagePickerController.h"
 #include "platform/ui/testing/AppHarness.h"
 
@@ -238,6 +245,53 @@ TEST_F(PickerOnScreen, ADelegateThatWentGetsNoAnswer) {
   harness_.processEvents();
   EXPECT_EQ(*answers, 0);
   EXPECT_TRUE(picker->hasAnswered());
+}
+
+QFileDialog* visibleFileDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+      return dialog;
+  }
+  return nullptr;
+}
+
+TEST_F(PickerOnScreen, ClosingTheWindowOverTheFileDialogCancelsThePickerAndEndsTheApp) {
+  struct CancelWatcher : RecordingPickerDelegate {
+    void imagePickerControllerDidCancel(ImagePickerController& picker) override {
+      endingAtTheCancel = Application::shared()->isTerminating();
+      RecordingPickerDelegate::imagePickerControllerDidCancel(picker);
+    }
+    bool endingAtTheCancel = true;
+  } delegate;
+  auto picker = std::make_shared<ImagePickerController>();
+  picker->setDelegate(&delegate);
+  screen_->presentModalViewController(picker, true);
+  ASSERT_TRUE(harness_.waitFor([] { return visibleFileDialog() != nullptr; }));
+  QPointer<QFileDialog> dialog = visibleFileDialog();
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a Photo"));
+  EXPECT_EQ(dialog->directory().absolutePath(),
+            QDir(ImagePickerController::libraryFolder()).absolutePath());
+  // The desktop's close reaches the main window only when no modal window
+  // blocks it.
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  EXPECT_FALSE(harness_.findObject("pickerCancelButton")->isEnabled())
+      << "the dialog's cancel stands for the picker's";
+  harness_.tapObject("pickerCancelButton");
+  harness_.processEvents(0.05);
+  ASSERT_EQ(delegate.answers(), 0);
+
+  Window* window = harness_.window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QCloseEvent close;
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+  EXPECT_TRUE(close.isAccepted());
+  EXPECT_EQ(delegate.cancels, 1) << "the dialog went as cancel, at once";
+  EXPECT_FALSE(delegate.endingAtTheCancel) << "the cancel comes before the app ends";
+  EXPECT_TRUE(harness_.application()->isTerminating());
+  harness_.processEvents(0.05);
+  EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+  EXPECT_EQ(delegate.answers(), 1);
 }
 
 TEST_F(PickerOnScreen, CameraWithoutDeviceIsNotAvailableAndCancels) {

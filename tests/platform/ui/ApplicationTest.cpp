@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/AppHarness.h"
 
 namespace {
@@ -98,6 +103,27 @@ TEST(Application, ATerminationSignalEndsTheAppAsQuittingDoes) {
     ASSERT_TRUE(harness.waitFor([&] { return harness.application()->isTerminating(); }));
     EXPECT_EQ(journal, (std::vector<std::string>{"launched", "active", "terminate"}));
   }
+}
+
+TEST(Application, ClosingTheWindowRejectsItsOpenDialogsAndThenEndsTheApp) {
+  platform::testing::AppHarness harness;
+  std::vector<std::string> journal;
+  harness.start(std::make_unique<RecordingDelegate>(journal));
+  platform::Window window;
+  window.makeKeyAndVisible();
+  auto* open = new QDialog(&window);
+  auto* hidden = new QDialog(&window);
+  QObject::connect(open, &QDialog::rejected, [&] { journal.push_back("dialog rejected"); });
+  QObject::connect(hidden, &QDialog::finished, [&] { journal.push_back("hidden dialog"); });
+  open->show();
+  harness.processEvents();
+
+  QCloseEvent close;  // as the desktop hands it to the window
+  QCoreApplication::sendEvent(window.windowHandle(), &close);
+  EXPECT_TRUE(close.isAccepted());
+  EXPECT_FALSE(open->isVisible());
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"launched", "active", "dialog rejected", "terminate"}));
 }
 
 // Held for later release; when it goes it hands on what it held in turn, as
