@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/Device.h"
 #include "platform/ui/controls/UrlOpener.h"
 
@@ -82,7 +83,13 @@ int Utils::deviceTypeFor(const std::string& model, const std::string& machine) {
 
 void Utils::sendEmailTo(const std::string& recipient, const std::string& subject,
                         const std::string& body) {
-  platform::openURL(mailURL(recipient, subject, body));
+  platform::handOverMailDraft(mailURL(recipient, subject, body), [](bool handedOver) {
+    if (handedOver) return;  // the app ends
+    auto* alert = new platform::AlertView(QString::fromLatin1(kNoMailProgramTitle),
+                                          QString::fromLatin1(kNoMailProgramMessage), nullptr,
+                                          QStringLiteral("OK"));
+    alert->show();
+  });
 }
 
 std::string Utils::mailURL(const std::string& recipient, const std::string& subject,

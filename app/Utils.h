@@ -39,6 +39,10 @@ class Utils {
   static int deviceTypeFor(const std::string& model, const std::string& machine);
 
   // Hands a mail draft to the desktop's mail program, which ends the app.
+  // When no mail program takes it, the app stays and says so in an alert.
+  static constexpr const char* kNoMailProgramTitle = "No Mail Program";
+  static constexpr const char* kNoMailProgramMessage =
+      "The mail draft could not be handed to a mail program.";
   static void sendEmailTo(const std::string& recipient, const std::string& subject,
                           const std::string& body);
   // The "mailto:" URL of a draft, each part percent-escaped.

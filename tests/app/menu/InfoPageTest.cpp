@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "MailCatcher.h"
 #include "MenuFixture.h"
@@ -73,7 +75,7 @@ class InfoPage : public MenuFixture {
   InfoPageViewController& open() { return push(std::make_shared<InfoPageViewController>()); }
 };
 
-TEST_F(InfoPage, tellingAFriendSendsTheMailOnlyAfterYes) {
+TEST_F(InfoPage, tellingAFriendSendsTheMailOnlyAfterYesAndEndsTheApp) {
   MailCatcher catcher;
   open();
   harness->saveScreenshot("info-page");
@@ -81,16 +83,33 @@ TEST_F(InfoPage, tellingAFriendSendsTheMailOnlyAfterYes) {
   ASSERT_NO_FATAL_FAILURE(expectMailConfirmation(*harness));
   ASSERT_TRUE(harness->tapAlertButton("No"));
   harness->processEvents();
-  EXPECT_TRUE(catcher.urls.empty()) << "no mail after No";
+  EXPECT_TRUE(catcher.urls().empty()) << "no mail after No";
   EXPECT_EQ(navigation().viewControllers().size(), 2u) << "the page stays as it was";
 
   ASSERT_TRUE(harness->tapObject("tellAFriendButton"));
   ASSERT_TRUE(harness->tapAlertButton("Yes"));
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  const QUrl& mail = catcher.urls.front();
+  ASSERT_TRUE(waitForTheHandOver(*harness));
+  EXPECT_TRUE(harness->application()->isTerminating()) << "the mail program took the draft";
+  const std::vector<QUrl> urls = catcher.urls();
+  ASSERT_EQ(urls.size(), 1u);
+  const QUrl& mail = urls.front();
   EXPECT_EQ(part(mail, "to"), "");
   EXPECT_EQ(part(mail, "subject"), "Check out Sudoku Velmora - a cool new iPhone app!");
   EXPECT_EQ(part(mail, "body"), InfoPageViewController::recommendationBody());
+}
+
+TEST_F(InfoPage, aRecommendationNoMailProgramTookLeavesThePageWithAnAlert) {
+  open();
+  // The mail program fails (status 4); there is no opener at all.
+  for (std::optional<int> openerStatus : {std::optional<int>(4), std::optional<int>()}) {
+    SCOPED_TRACE(openerStatus ? *openerStatus : -1);
+    MailCatcher catcher(openerStatus);
+    ASSERT_TRUE(harness->tapObject("tellAFriendButton"));
+    ASSERT_TRUE(harness->tapAlertButton("Yes"));
+    ASSERT_NO_FATAL_FAILURE(expectTheAppStaysAndSaysWhy(*harness));
+    EXPECT_EQ(navigation().viewControllers().size(), 2u) << "the page stays as it was";
+    EXPECT_EQ(catcher.urls().size(), openerStatus ? 1u : 0u);
+  }
 }
 
 TEST_F(InfoPage, eachPageScrollsItsContentAndGoesBackOneLevel) {

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "MailCatcher.h"
 #include "MenuFixture.h"
@@ -136,24 +138,45 @@ TEST_F(MainMenu, withMusicOffTheTuneStaysSilent) {
   EXPECT_FALSE(tune().isPlaying());
 }
 
-TEST_F(MainMenu, theFeedbackMailIsSentToTheFeedbackAddressOnlyAfterYes) {
+TEST_F(MainMenu, theFeedbackMailIsSentToTheFeedbackAddressOnlyAfterYesAndEndsTheApp) {
   MailCatcher catcher;
   ASSERT_TRUE(harness->tapObject("emailButton"));
   ASSERT_NO_FATAL_FAILURE(expectMailConfirmation(*harness));
   ASSERT_TRUE(harness->tapAlertButton("No"));
   harness->processEvents();
-  EXPECT_TRUE(catcher.urls.empty()) << "no mail after No";
+  EXPECT_TRUE(catcher.urls().empty()) << "no mail after No";
   EXPECT_EQ(navigation().viewControllers().size(), 1u);
 
   ASSERT_TRUE(harness->tapObject("emailButton"));
   ASSERT_TRUE(harness->tapAlertButton("Yes"));
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  const QUrl& mail = catcher.urls.front();
+  ASSERT_TRUE(waitForTheHandOver(*harness));
+  EXPECT_TRUE(harness->application()->isTerminating()) << "the mail program took the draft";
+  EXPECT_FALSE(noMailProgramAlertShows(*harness));
+  const std::vector<QUrl> urls = catcher.urls();
+  ASSERT_EQ(urls.size(), 1u);
+  const QUrl& mail = urls.front();
   EXPECT_EQ(mail.scheme().toStdString(), "mailto");
   EXPECT_EQ(QUrlQuery(mail).queryItems().size(), 3);
   EXPECT_EQ(part(mail, "to"), mailSettings::feedbackAddress);
   EXPECT_EQ(part(mail, "subject"), "Sudoku Velmora Feedback");
   EXPECT_EQ(part(mail, "body"), "");
+}
+
+TEST_F(MainMenu, aFeedbackMailNoMailProgramTookLeavesTheAppOnTheMenuWithAnAlert) {
+  // The opener finds no mail program (status 3); there is no opener at all.
+  for (std::optional<int> openerStatus : {std::optional<int>(3), std::optional<int>()}) {
+    SCOPED_TRACE(openerStatus ? *openerStatus : -1);
+    MailCatcher catcher(openerStatus);
+    ASSERT_TRUE(harness->tapObject("emailButton"));
+    ASSERT_TRUE(harness->tapAlertButton("Yes"));
+    ASSERT_NO_FATAL_FAILURE(expectTheAppStaysAndSaysWhy(*harness));
+    EXPECT_EQ(navigation().viewControllers().size(), 1u);
+    EXPECT_EQ(catcher.urls().size(), openerStatus ? 1u : 0u);
+  }
+  // The buttons still answer.
+  ASSERT_TRUE(harness->tapObject("settingsButton"));
+  harness->processEvents();
+  EXPECT_EQ(navigation().viewControllers().size(), 2u);
 }
 
 TEST_F(MainMenu, eitherAnswerLeavesTheAlertWithoutADelegate) {
@@ -165,7 +188,12 @@ TEST_F(MainMenu, eitherAnswerLeavesTheAlertWithoutADelegate) {
                               &menu, RootViewController::kYes, {RootViewController::kNo});
     menu.alertView(alert, answer);
     EXPECT_EQ(alert.delegate(), nullptr);
-    EXPECT_EQ(catcher.urls.size(), answer == 0 ? 1u : 0u);
+    if (answer == 0) {
+      ASSERT_TRUE(waitForTheHandOver(*harness));
+    } else {
+      harness->processEvents(0.05);
+    }
+    EXPECT_EQ(catcher.urls().size(), answer == 0 ? 1u : 0u);
   }
 }
 

@@ -1,14 +1,18 @@
-// URLs go to the desktop, a mail draft then ending the app.
+// URLs go to the desktop; a mail draft goes to its opener and ends the app
+// only when a mail program took it.
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
 #include <QUrl>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/UrlOpener.h"
 #include "platform/ui/testing/AppHarness.h"
+#include "platform/ui/testing/FakeMailOpener.h"
 
 namespace platform {
 namespace {
@@ -34,16 +38,14 @@ class CountingDelegate : public ApplicationDelegate {
   std::shared_ptr<int> terminations_;
 };
 
-TEST(OpenUrl, DesktopGetsTheUrlAndAMailDraftEndsTheApp) {
+TEST(OpenUrl, TheDesktopGetsAnEscapedUrlAndTheAppGoesOn) {
   struct UrlCase {
     const char* url;
     bool opens;
-    bool ends;
   };
   const UrlCase cases[] = {
-      {"https://velmora.example/sudoku", true, false},
-      {"mailto:?to=&subject=Sudoku%20Velmora%20Feedback&body=", true, true},
-      {"mailto:?to=&subject=a b&body=", false, false},  // not escaped: refused, the app goes on
+      {"https://velmora.example/sudoku", true},
+      {"https://velmora.example/a b", false},  // not escaped: refused
   };
   for (const UrlCase& urlCase : cases) {
     SCOPED_TRACE(urlCase.url);
@@ -51,7 +53,6 @@ TEST(OpenUrl, DesktopGetsTheUrlAndAMailDraftEndsTheApp) {
     auto terminations = std::make_shared<int>(0);
     harness.start(std::make_unique<CountingDelegate>(terminations));
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "openUrl");
 
     EXPECT_EQ(openURL(urlCase.url), urlCase.opens);
@@ -60,10 +61,55 @@ TEST(OpenUrl, DesktopGetsTheUrlAndAMailDraftEndsTheApp) {
     if (urlCase.opens) {
       EXPECT_EQ(catcher.urls[0].toEncoded().toStdString(), urlCase.url);
     }
-    EXPECT_EQ(*terminations, urlCase.ends ? 1 : 0);
+    EXPECT_EQ(*terminations, 0);
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+}
+
+TEST(HandOverMailDraft, TheAppEndsOnlyWhenTheOpenerTookTheDraft) {
+  const std::string draft = "mailto:?to=&subject=Sudoku%20Velmora%20Feedback&body=";
+  struct OpenerCase {
+    const char* name;
+    std::optional<int> status;  // none: no opener on PATH
+    int runningSeconds;
+    std::string url;
+    bool handedOver;
+  };
+  const OpenerCase cases[] = {
+      {"the opener ends with 0", 0, 0, draft, true},
+      {"the opener finds no mail program", 3, 0, draft, false},
+      {"the mail program fails", 4, 0, draft, false},
+      {"no opener", std::nullopt, 0, draft, false},
+      {"not escaped", 0, 0, "mailto:?to=&subject=a b&body=", false},
+      {"not a mail draft", 0, 0, "https://velmora.example/", false},
+      // The opener keeps running the mail program it started.
+      {"the opener still runs", 0, kMailHandOverWaitMilliseconds / 1000 + 3, draft, true},
+  };
+  for (const OpenerCase& openerCase : cases) {
+    SCOPED_TRACE(openerCase.name);
+    testing::AppHarness harness;
+    auto terminations = std::make_shared<int>(0);
+    harness.start(std::make_unique<CountingDelegate>(terminations));
+    testing::FakeMailOpener opener(openerCase.status, openerCase.runningSeconds);
+    std::vector<bool> answers;
+    bool returned = false;
+    handOverMailDraft(openerCase.url, [&](bool handedOver) {
+      EXPECT_TRUE(returned) << "answered inside the call";
+      answers.push_back(handedOver);
+    });
+    returned = true;
+    ASSERT_TRUE(harness.waitFor([&] { return !answers.empty(); },
+                                kMailHandOverWaitMilliseconds / 1000.0 + 30));
+    harness.processEvents(0.05);
+    EXPECT_EQ(answers, std::vector<bool>{openerCase.handedOver});
+    EXPECT_EQ(*terminations, openerCase.handedOver ? 1 : 0);
+    const bool reachesTheOpener = openerCase.status && openerCase.url == draft;
+    const std::vector<QUrl> given = opener.urls();
+    ASSERT_EQ(given.size(), reachesTheOpener ? 1u : 0u);
+    if (reachesTheOpener) {
+      EXPECT_EQ(given[0].toEncoded().toStdString(), draft);
+    }
   }
 }
 
