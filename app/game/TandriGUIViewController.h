@@ -14,6 +14,7 @@
 // Implemented in four files: set-up and board (TandriGUIViewController.cpp),
 // entries and undo (…Entries.cpp), hints, solution, clock and solved check
 // (…Help.cpp), pause, save and leave (…Save.cpp).
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class TandriGUIViewController : public platform::ViewController,
   static constexpr const char* kLayoutName = "TandriGUIViewController";
   // The tag of the solved alert; the solve confirmation has none (0).
   static constexpr int kSolvedAlertTag = 101;
+  // The solve confirmation's buttons.
+  static constexpr int kSolveConfirmationYes = 0;
+  static constexpr int kSolveConfirmationNo = 1;
   static constexpr int kPortraitOrientation = 1;
   static constexpr int kNoBestTime = -1;
   static constexpr int kNotInLibrary = -1;
@@ -242,6 +246,8 @@ class TandriGUIViewController : public platform::ViewController,
   int scoreFromDB_ = 0;             // 0: compute the score when needed
   std::array<int32_t, 81> hintCellIndices_{};
   bool gameSetUp_ = false;
+  // The solve confirmation while it asks; a pause answers it "No".
+  QPointer<platform::AlertView> solveConfirmation_;
   bool isCaptured_ = false;               // the buffer's flag, read with the givens
   std::array<KeptCell, 81> keptCells_{};  // [row * 9 + column]
 };

@@ -98,10 +98,10 @@ void TandriGUIViewController::solveSudoku(platform::Control* /*sender*/) {
     showSolution();
     return;
   }
-  auto* alert =
+  solveConfirmation_ =
       new platform::AlertView("Solve confirmation", "Are you sure you want to solve this puzzle?",
                               this, "Yes", QStringList{"No"});
-  alert->show();
+  solveConfirmation_->show();
 }
 
 void TandriGUIViewController::showSolution() {
@@ -131,10 +131,9 @@ void TandriGUIViewController::showSolution() {
 
 void TandriGUIViewController::alertView(platform::AlertView& alertView, int buttonIndex) {
   constexpr int kMainMenuButton = 1;  // the solved alert's; "Stay In Game" (0) stays
-  constexpr int kYesButton = 0;       // the solve confirmation's; "No" (1) does nothing
   if (alertView.tag() == kSolvedAlertTag) {
     if (buttonIndex == kMainMenuButton) returnToMenu(nullptr);
-  } else if (buttonIndex == kYesButton) {
+  } else if (buttonIndex == kSolveConfirmationYes) {  // "No" does nothing
     showSolution();
   }
   alertView.setDelegate(nullptr);

@@ -36,6 +36,10 @@ void TandriGUIViewController::setPaused(bool paused, bool animated) {
   if (appDelegate() != nullptr) appDelegate()->setPuzzlePaused(paused);
   // Unpausing: the pause screen takes itself away and the clock counts on.
   if (!paused) return;
+  // An open solve confirmation goes as "No": a later "Yes" would solve the
+  // board under the pause screen, after this pause stored the game and with
+  // nothing to store it again.
+  if (solveConfirmation_) solveConfirmation_->dismissWithClickedButtonIndex(kSolveConfirmationNo);
   pauseSolvedMusic();
   // The pause without animation is the launch resume's: the saved game is
   // still stored then, and nothing is stored again.

@@ -142,6 +142,68 @@ TEST_F(Interruption, AfterAnAcceptedCallTheNextLaunchShowsTheGamePaused) {
   EXPECT_EQ(navigation().viewControllers().size(), 1u);
 }
 
+// Solve pressed, then a call: the pause takes the confirmation back as "No",
+// so no later "Yes" solves the board under the pause screen, where nothing
+// would store it. The game stored at the pause is the board as it is, neither
+// solved nor cheated, and it earns no best time.
+TEST_F(Interruption, APauseWithdrawsTheSolveConfirmationSoTheStoredGameIsTheBoardShown) {
+  struct Case {
+    const char* what;
+    bool callAccepted;
+  };
+  const Case cases[] = {
+      {"declined call, then quit on the pause screen", false},
+      {"accepted call", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    launch();
+    TandriGUIViewController& game = openGameWithAnEntry();
+    const BoardSnapshot beforeTheCall = snapshot(game);
+    tapButton("solveButton");
+    ASSERT_TRUE(harness->visibleAlert().has_value());
+    ASSERT_EQ(harness->visibleAlert()->title, "Solve confirmation");
+
+    harness->resignActive();
+    ASSERT_TRUE(game.paused());
+    EXPECT_FALSE(harness->visibleAlert().has_value()) << "the pause answered the confirmation";
+    if (!c.callAccepted) harness->becomeActive();
+    EXPECT_FALSE(harness->tapAlertButton("Yes")) << "no question is left to answer";
+    harness->processEvents();
+    EXPECT_TRUE(snapshot(game) == beforeTheCall) << differences(snapshot(game), beforeTheCall);
+    EXPECT_FALSE(game.hasBeenSolved());
+    EXPECT_FALSE(game.playerCheated());
+    EXPECT_TRUE(game.paused());
+    harness->terminate();
+
+    const std::vector<std::string> saved = savedGames();
+    ASSERT_EQ(saved.size(), 5u) << "the game the pause stored";
+    std::string boardCells(81, '0');
+    boardCells[entryRow * 9 + entryColumn] = '0' + entryDigit;
+    EXPECT_EQ(saved[1], boardCells) << "the board shown, not the solution";
+    EXPECT_EQ(saved[4], "0") << "no hint";
+
+    relaunch();
+    const std::vector<std::string> rows = library();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[5], "-1") << "no best time";
+    if (c.callAccepted) {
+      ASSERT_EQ(navigation().viewControllers().size(), 3u) << "root, game, pause screen";
+      auto* resumed =
+          dynamic_cast<TandriGUIViewController*>(navigation().viewControllers()[1].get());
+      ASSERT_NE(resumed, nullptr);
+      EXPECT_TRUE(snapshot(*resumed) == beforeTheCall)
+          << differences(snapshot(*resumed), beforeTheCall);
+      EXPECT_FALSE(resumed->playerCheated());
+      EXPECT_FALSE(harness->visibleAlert().has_value());
+    } else {
+      EXPECT_EQ(navigation().viewControllers().size(), 1u);
+      EXPECT_EQ(savedGames(), saved) << "offered on the new-game screen as it was stored";
+    }
+  }
+}
+
 TEST_F(Interruption, ALaunchWithTheFlagAndNoSavedGameShowsTheRootAndClearsTheFlag) {
   defaults()->setBool(true, settings::resumeInPuzzleScreen);
   harness->terminate();

@@ -192,6 +192,11 @@ void AlertView::layOut() {
   }
 }
 
+void AlertView::dismissWithClickedButtonIndex(int buttonIndex) {
+  if (buttonIndex < 0 || buttonIndex >= numberOfButtons()) return;
+  buttonPressed(buttonIndex);
+}
+
 void AlertView::buttonPressed(int buttonIndex) {
   if (answered_) return;
   answered_ = true;

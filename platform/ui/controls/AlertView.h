@@ -2,8 +2,9 @@
 // An alert: a title, a message and buttons over a dimmed window, modal over
 // everything. The cancel button (if any) has index 0, the other buttons
 // follow in their order. One press calls the delegate once with the
-// button's index and takes the alert away; nothing else answers an alert
-// (not Escape, not closing the window).
+// button's index and takes the alert away; apart from the program's own
+// dismissWithClickedButtonIndex, nothing else answers an alert (not Escape,
+// not closing the window).
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,11 @@ class AlertView : public View {
   // it. Hides QWidget::show on purpose.
   void show();
   bool isVisibleAlert() const { return shown_ && !answered_; }
+
+  // Answers the alert as a press of the button of that index would: the
+  // delegate is called once with the index and the alert goes. Nothing
+  // happens for an index without a button or an alert already answered.
+  void dismissWithClickedButtonIndex(int buttonIndex);
 
   // The alerts on screen now, oldest first.
   static std::vector<AlertView*> visibleAlerts();

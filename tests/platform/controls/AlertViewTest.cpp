@@ -1,5 +1,6 @@
-// Alerts: button indexes, one answer per press, nothing answers by itself,
-// and a delegate may pop its own screen while answering.
+// Alerts: button indexes, one answer per press, nothing answers by itself but
+// the program's own dismissal, and a delegate may pop its own screen while
+// answering.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -117,6 +118,40 @@ TEST_F(AlertOnScreen, ClosingTheWindowDoesNotAnswer) {
   QApplication::sendEvent(harness_.window(), &close);
   harness_.processEvents();
   EXPECT_TRUE(delegate.answers.empty());
+}
+
+TEST_F(AlertOnScreen, TheProgramCanAnswerAnAlertOnceAsAButtonWould) {
+  struct DismissCase {
+    const char* what;
+    std::vector<int> dismissals;
+    std::vector<int> expectedAnswers;
+    bool stillVisible;
+  };
+  const DismissCase cases[] = {
+      {"the other button", {1}, {1}, false},
+      {"the cancel button", {0}, {0}, false},
+      {"a second dismissal", {1, 0}, {1}, false},
+      {"indexes without a button", {2, -1}, {}, true},
+  };
+  for (const DismissCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDelegate delegate;
+    QPointer<AlertView> alert = new AlertView(QStringLiteral("Title"), QStringLiteral("Message"),
+                                              &delegate, QStringLiteral("Yes"), {"No"});
+    alert->show();
+    harness_.processEvents();
+    for (int index : c.dismissals) alert->dismissWithClickedButtonIndex(index);
+    EXPECT_EQ(delegate.answers, c.expectedAnswers);
+    EXPECT_EQ(harness_.visibleAlert().has_value(), c.stillVisible);
+    if (c.stillVisible) {
+      ASSERT_TRUE(harness_.tapAlertButton(QStringLiteral("No")));
+      EXPECT_EQ(delegate.answers, std::vector<int>{1}) << "the buttons still answer";
+    } else {
+      EXPECT_FALSE(harness_.tapAlertButton(QStringLiteral("Yes")));
+      EXPECT_EQ(delegate.answers, c.expectedAnswers) << "no press answers it again";
+    }
+    EXPECT_TRUE(harness_.waitFor([&] { return alert.isNull(); })) << "the alert is gone";
+  }
 }
 
 // A delegate that goes while its alert is still up (its delegate part first,
