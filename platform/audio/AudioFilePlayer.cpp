@@ -87,6 +87,7 @@ bool AudioFilePlayer::playIfNotStopped(unsigned long request) {
     std::lock_guard<std::mutex> guard(mutex);
     if (frameCount == 0 || stopCount != request) return false;
     playing = true;
+    ++playsStarted;
   }
   AudioOutput::shared().addVoice(shared_from_this());
   return true;
@@ -103,6 +104,11 @@ void AudioFilePlayer::stop() { pause(); }
 bool AudioFilePlayer::isPlaying() const {
   std::lock_guard<std::mutex> guard(mutex);
   return playing;
+}
+
+unsigned long AudioFilePlayer::playCount() const {
+  std::lock_guard<std::mutex> guard(mutex);
+  return playsStarted;
 }
 
 double AudioFilePlayer::currentTime() const {

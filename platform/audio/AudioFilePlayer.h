@@ -35,6 +35,9 @@ class AudioFilePlayer : public std::enable_shared_from_this<AudioFilePlayer> {
   // Stops playing; the current time stays where it was, as with pause().
   void stop();
   bool isPlaying() const;
+  // The plays started so far (by play or playIfNotStopped), however short:
+  // how a caller tells how often a sound was played.
+  unsigned long playCount() const;
 
   // Seconds from the start of the sound; setting it clamps to [0, duration].
   double currentTime() const;
@@ -59,6 +62,7 @@ class AudioFilePlayer : public std::enable_shared_from_this<AudioFilePlayer> {
   bool playing = false;
   double position = 0.0;        // in frames of the file's rate
   unsigned long stopCount = 0;  // pauses and stops so far
+  unsigned long playsStarted = 0;
 };
 
 }  // namespace platform

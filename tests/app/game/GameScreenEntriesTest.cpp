@@ -1,12 +1,15 @@
 // Entries on the game screen: pen and pencil, the rubber, the number pad's
-// marks, the selection by touch, and undo and redo of every kind of move.
+// marks, the selection by touch, undo and redo of every kind of move, and the
+// clicks they play.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "GameScreenFixture.h"
+#include "app/AudioPlayer.h"
 #include "app/UserSettings.h"
 #include "app/game/CustomNumberPadButton.h"
+#include "platform/audio/AudioFilePlayer.h"
 
 namespace {
 
@@ -250,6 +253,87 @@ TEST_F(GameScreenEntries, TouchesSelectCellsByTheBoardsTouchMapAndADragFollowsTh
   EXPECT_EQ(game.cellNum(), 1) << "row 3, column 1";
   tapDigit(5);
   EXPECT_EQ(cellAt(game, 3, 1).value, 5);
+}
+
+// A point of the board: the centre of a cell, moved by (dx, dy).
+platform::Point boardPoint(int row, int column, int dx = 0, int dy = 0) {
+  return {double(board::cellCentre(column) + dx), double(board::cellCentre(row) + dy)};
+}
+
+TEST_F(GameScreenEntries, ANewSelectionPlaysTheGridClickAndEveryEntryButOnAGivenTheButtonClick) {
+  struct SoundCase {
+    const char* what;
+    std::function<void(GameScreenFixture&)> prepare;
+    std::function<void(GameScreenFixture&)> act;
+    unsigned long gridClicks;
+    unsigned long buttonClicks;
+  };
+  const SoundCase cases[] = {
+      {"a touch on another cell", [](GameScreenFixture& f) { f.tapCell(0, 2); },
+       [](GameScreenFixture& f) { f.tapCell(4, 4); }, 1, 0},
+      {"a touch on the selected cell", [](GameScreenFixture& f) { f.tapCell(4, 4); },
+       [](GameScreenFixture& f) { f.tapCell(4, 4); }, 0, 0},
+      {"a touch on a grid line", [](GameScreenFixture& f) { f.tapCell(4, 7); },
+       [](GameScreenFixture& f) {
+         ASSERT_TRUE(f.harness->tap({36, 20}));
+       },
+       0, 0},
+      {"a drag over three cells, moving inside each", [](GameScreenFixture& f) { f.tapCell(0, 2); },
+       [](GameScreenFixture& f) {
+         ASSERT_TRUE(f.harness->press(boardPoint(0, 0)));
+         f.harness->moveTo(boardPoint(0, 0, 4, 4));
+         f.harness->moveTo(boardPoint(0, 1));
+         f.harness->moveTo(boardPoint(0, 1, -4, 3));
+         f.harness->moveTo(boardPoint(3, 1));
+         f.harness->release(boardPoint(3, 1, 2, -2));
+       },
+       3, 0},
+      {"a digit that is entered", [](GameScreenFixture& f) { f.tapCell(0, 2); },
+       [](GameScreenFixture& f) { f.tapDigit(4); }, 0, 1},
+      {"the digit the cell already holds", [](GameScreenFixture& f) { f.enter(0, 2, 4); },
+       [](GameScreenFixture& f) { f.tapDigit(4); }, 0, 1},
+      {"a pencil mark on a cell with a value",
+       [](GameScreenFixture& f) {
+         f.enter(0, 2, 4);
+         f.tapButton("pencilButton");
+       },
+       [](GameScreenFixture& f) { f.tapDigit(7); }, 0, 1},
+      {"the rubber on an empty cell without marks", [](GameScreenFixture& f) { f.tapCell(0, 2); },
+       [](GameScreenFixture& f) { f.tapButton("rubberButton"); }, 0, 1},
+      {"a digit on a given", [](GameScreenFixture& f) { f.tapCell(0, 0); },
+       [](GameScreenFixture& f) { f.tapDigit(9); }, 0, 0},
+      {"the rubber on a given", [](GameScreenFixture& f) { f.tapCell(0, 0); },
+       [](GameScreenFixture& f) { f.tapButton("rubberButton"); }, 0, 0},
+      {"the solve button",
+       [](GameScreenFixture& f) { f.defaults()->setBool(false, settings::solveConfirmation); },
+       [](GameScreenFixture& f) { f.tapButton("solveButton"); }, 0, 0},
+      {"the hint on a solved board",
+       [](GameScreenFixture& f) {
+         f.defaults()->setBool(false, settings::solveConfirmation);
+         f.tapButton("solveButton");
+         f.answerAlert("Stay In Game");
+       },
+       [](GameScreenFixture& f) { f.tapButton("hintButton"); }, 0, 0},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    openGame();
+    const std::shared_ptr<platform::AudioFilePlayer> grid =
+        delegate->gridClickPlayer()->soundPlayer();
+    const std::shared_ptr<platform::AudioFilePlayer> button =
+        delegate->buttonClickPlayer()->soundPlayer();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(button, nullptr);
+    c.prepare(*this);
+    const unsigned long gridBefore = grid->playCount();
+    const unsigned long buttonBefore = button->playCount();
+    c.act(*this);
+    harness->processEvents();
+    EXPECT_EQ(grid->playCount() - gridBefore, c.gridClicks) << "grid clicks";
+    EXPECT_EQ(button->playCount() - buttonBefore, c.buttonClicks) << "button clicks";
+  }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(AudioFilePlayerTest, playingAdvancesPausingHoldsAndTheEndRewindsToZero) {
   EXPECT_TRUE(player->isPlaying());
   player->stop();
   EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(player->playCount(), 3u) << "every play counts, also one that ended by itself";
 }
 
 TEST_F(AudioFilePlayerTest, aPauseOrStopAfterAPlayRequestCancelsItsLateStart) {
@@ -137,16 +138,20 @@ TEST_F(AudioFilePlayerTest, aPauseOrStopAfterAPlayRequestCancelsItsLateStart) {
       {"stop", &platform::AudioFilePlayer::stop, false},
   };
   for (const Case& c : cases) {
+    const unsigned long playsBefore = player->playCount();
     const unsigned long request = player->requestPlay();
     if (c.call) (player.get()->*c.call)();
     EXPECT_EQ(player->playIfNotStopped(request), c.plays) << c.between;
     EXPECT_EQ(player->isPlaying(), c.plays) << c.between;
+    EXPECT_EQ(player->playCount(), playsBefore + (c.plays ? 1 : 0))
+        << c.between << ": only a play that started counts";
     player->stop();
     player->setCurrentTime(0.0);
   }
   // A request taken after the stop plays.
   EXPECT_TRUE(player->playIfNotStopped(player->requestPlay()));
   player->stop();
+  EXPECT_EQ(player->playCount(), 2u);
 }
 
 TEST_F(AudioFilePlayerTest, voicesMixAndCanBeDrivenFromSeveralThreads) {
