@@ -190,6 +190,37 @@ TEST_F(GameScreenSave, ALibraryPuzzleKeepsItsRowAndOnlyACleanFasterSolveWritesAB
   }
 }
 
+// The rubber on a solved board makes it a game in play again: the clock
+// counts on, and the next pause stores the game in progress and no best time.
+TEST_F(GameScreenSave, TheRubberOnASolvedBoardMakesItAGameInPlayAgain) {
+  TandriGUIViewController& game = openGame();
+  solveCleanly(*this, game, 150);
+  ASSERT_TRUE(game.hasBeenSolved());
+  tick(game, 10);
+  ASSERT_EQ(game.secondsPassed(), 150) << "the clock stands on a solved board";
+
+  tapCell(0, 2);
+  tapButton("rubberButton");
+  EXPECT_FALSE(game.hasBeenSolved());
+  EXPECT_FALSE(harness->visibleAlert().has_value());
+  tick(game, 5);
+  EXPECT_EQ(game.secondsPassed(), 155) << "the clock counts again";
+
+  tapButton("timerButton");
+  std::string expectedCells(81, '0');
+  for (int index = 0; index < 81; ++index) {
+    if (kGivens[index] == '0') expectedCells[index] = kSolution[index];
+  }
+  expectedCells[2] = '0';
+  const std::vector<std::string> rows = library();
+  ASSERT_EQ(rows.size(), size_t(libraryCount));
+  EXPECT_EQ(std::stoi(rows[bestTime]), -1) << "an unsolved game earns no best time";
+  const std::vector<std::string> saved = savedGames();
+  ASSERT_EQ(saved.size(), size_t(savedCount)) << "stored as the game in progress";
+  EXPECT_EQ(saved[currentCells], expectedCells);
+  EXPECT_EQ(saved[timePlayed], "155");
+}
+
 TEST_F(GameScreenSave, APauseStoresOnceAndALaterPauseReplacesTheSavedGame) {
   TandriGUIViewController& game = openGame();
   playALittle(*this, game);
