@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/Utils.h"
+#include "platform/foundation/FileSync.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Log.h"
 
@@ -20,9 +21,32 @@ constexpr const char* resumeQuery =
     "cp.timePlayedSoFar, cp.hintsUsed, sp.score, sp.bestTime FROM CurrentPuzzle cp "
     "INNER JOIN StoredPuzzles sp ON cp.storedPuzzleId=sp.uniqueId;";
 
+constexpr const char* gameClear = "DELETE FROM CurrentPuzzle;";
+
 constexpr const char* gameSave =
     "INSERT INTO CurrentPuzzle (storedPuzzleId, currentCells, pencilMarks, lastPlayed, "
     "timePlayedSoFar, hintsUsed) VALUES (%d,'%q','%q','%q',%d,%d);";
+
+constexpr const char* libraryInsert =
+    "INSERT INTO StoredPuzzles (fixedCells, dateAdded, score, difficulty, bestTime, "
+    "capturedFromPhoto) VALUES ('%q','%q',%d,%d,%d,%d);";
+
+constexpr const char* tagUpdate = "UPDATE StoredPuzzles SET tag=? WHERE uniqueId=?;";
+
+constexpr const char* bestTimeUpdate = "UPDATE StoredPuzzles SET bestTime=? WHERE uniqueId=?;";
+
+constexpr const char* libraryQuery =
+    "SELECT uniqueId, tag, fixedCells, dateAdded, score, difficulty, bestTime, numTimesSolved, "
+    "capturedFromPhoto FROM StoredPuzzles WHERE difficulty=%d ORDER BY uniqueId DESC;";
+
+constexpr const char* libraryDelete = "DELETE FROM StoredPuzzles WHERE uniqueId=%d;";
+
+constexpr const char* cacheLoadQuery = "SELECT uniqueId, fixedCells, score FROM PuzzleCache";
+
+constexpr const char* cacheInsert =
+    "INSERT INTO PuzzleCache (fixedCells, score, difficulty) VALUES ('%q', %d, %d);";
+
+constexpr const char* cacheDelete = "DELETE FROM PuzzleCache WHERE uniqueId=%d;";
 
 // The files SQLite keeps beside a database while it writes, named by suffix.
 constexpr const char* journalSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -112,7 +136,18 @@ class Statement {
   char* text_;
 };
 
-constexpr const char* cacheLoadQuery = "SELECT uniqueId, fixedCells, score FROM PuzzleCache";
+// Every statement the program runs, with placeholder values.
+std::vector<std::string> everyStatement() {
+  std::vector<std::string> statements = {resumeQuery, gameClear, tagUpdate, bestTimeUpdate,
+                                         cacheLoadQuery};
+  for (const Statement& statement :
+       {Statement(gameSave, 0, "", "", "", 0, 0), Statement(libraryInsert, "", "", 0, 0, 0, 0),
+        Statement(libraryQuery, 0), Statement(libraryDelete, 0), Statement(cacheInsert, "", 0, 0),
+        Statement(cacheDelete, 0)}) {
+    if (statement.text() != nullptr) statements.emplace_back(statement.text());
+  }
+  return statements;
+}
 
 std::vector<std::string> readAllRows(Connection& connection, const char* operation,
                                      const char* query) {
@@ -186,8 +221,30 @@ std::string asideName(const std::string& workingPath) {
   return name;
 }
 
-// SQLite's check of the file: "" when it is sound, else what is wrong.
-// `checked` is false when the file could not be checked at all.
+// Whether a result code says the file is damaged rather than out of reach.
+bool isDamage(int result) {
+  const int primaryResult = result & 0xFF;
+  return primaryResult == SQLITE_NOTADB || primaryResult == SQLITE_CORRUPT;
+}
+
+// What keeps one of the program's statements from being prepared on the open
+// file (a missing table or column), "" when every one prepares. `checked` is
+// false when the file could not be read.
+std::string unfitStatement(sqlite3* handle, bool* checked) {
+  for (const std::string& statement : everyStatement()) {
+    sqlite3_stmt* prepared = nullptr;
+    const int result = sqlite3_prepare_v2(handle, statement.c_str(), -1, &prepared, nullptr);
+    sqlite3_finalize(prepared);
+    if (result == SQLITE_OK) continue;
+    *checked = (result & 0xFF) == SQLITE_ERROR || isDamage(result);
+    return sqlite3_errmsg(handle);
+  }
+  return "";
+}
+
+// SQLite's check of the file, and whether every statement of the program fits
+// its tables: "" when it is sound, else what is wrong. `checked` is false when
+// the file could not be checked at all.
 std::string damageOf(const std::string& workingPath, bool* checked) {
   sqlite3* handle = nullptr;
   // Read-write, so that a journal left by a killed writer is rolled back
@@ -203,17 +260,18 @@ std::string damageOf(const std::string& workingPath, bool* checked) {
     sqlite3_free(error);
   }
   if (message.empty()) message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
-  sqlite3_close(handle);
-
-  const int primaryResult = result & 0xFF;
   *checked = true;
-  if (primaryResult == SQLITE_NOTADB || primaryResult == SQLITE_CORRUPT) return message;
-  if (result != SQLITE_OK) {
+  if (result == SQLITE_OK && answer.size() == 1 && answer[0] == "ok") {
+    // A sound file may still lack the tables: an empty file is a database
+    // without any.
+    message = unfitStatement(handle, checked);
+  } else if (result == SQLITE_OK) {
+    message = answer.empty() ? "the check gave no answer" : answer[0];
+  } else if (!isDamage(result)) {
     *checked = false;
-    return message;
   }
-  if (answer.size() == 1 && answer[0] == "ok") return "";
-  return answer.empty() ? "the check gave no answer" : answer[0];
+  sqlite3_close(handle);
+  return message;
 }
 
 }  // namespace
@@ -234,14 +292,28 @@ void PuzzleDatabase::copyTemplateIfMissing(const std::string& templatePath,
     return;
   }
   const std::string temporaryPath = workingPath + ".copying-" + std::to_string(::getpid());
+  // The copy reaches the disk before its rename, so that a power loss cannot
+  // leave a working file without its contents.
+  std::string failure;
   std::filesystem::copy_file(templatePath, temporaryPath,
                              std::filesystem::copy_options::overwrite_existing, error);
-  if (!error) std::filesystem::rename(temporaryPath, workingPath, error);
-  if (error) {
+  if (error) failure = error.message();
+  if (failure.empty()) platform::syncToDisk(temporaryPath, &failure);
+  if (failure.empty()) {
+    std::filesystem::rename(temporaryPath, workingPath, error);
+    if (error) failure = error.message();
+  }
+  if (!failure.empty()) {
     platform::logLine("could not copy the database template %s: %s", templatePath.c_str(),
-                      error.message().c_str());
+                      failure.c_str());
     std::error_code ignored;
     std::filesystem::remove(temporaryPath, ignored);
+    return;
+  }
+  const std::string folder = std::filesystem::path(workingPath).parent_path().string();
+  if (!platform::syncToDisk(folder.empty() ? "." : folder, &failure)) {
+    platform::logLine("the copy of the database template in %s may not be on disk yet: %s",
+                      folder.c_str(), failure.c_str());
   }
 }
 
@@ -297,7 +369,7 @@ std::vector<std::string> PuzzleDatabase::readResumeRows() {
 
 void PuzzleDatabase::clearCurrentPuzzle() {
   Connection connection;
-  if (connection.opened()) connection.execute("game clear", "DELETE FROM CurrentPuzzle;");
+  if (connection.opened()) connection.execute("game clear", gameClear);
 }
 
 int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::string& dateAdded,
@@ -305,21 +377,16 @@ int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::
                                       bool capturedFromPhoto, const std::string& tag) {
   Connection connection;
   if (!connection.opened()) return -1;
-  Statement insert(
-      "INSERT INTO StoredPuzzles (fixedCells, dateAdded, score, difficulty, bestTime, "
-      "capturedFromPhoto) VALUES ('%q','%q',%d,%d,%d,%d);",
-      fixedCells.c_str(), dateAdded.c_str(), score, difficulty, bestTime,
-      capturedFromPhoto ? 1 : 0);
+  Statement insert(libraryInsert, fixedCells.c_str(), dateAdded.c_str(), score, difficulty,
+                   bestTime, capturedFromPhoto ? 1 : 0);
   if (!connection.execute("library insert", insert.text())) return -1;
   const int uniqueId = lastRowIdAsInt(connection.handle());
   if (!tag.empty()) {
-    connection.runPrepared(
-        "tag update", "UPDATE StoredPuzzles SET tag=? WHERE uniqueId=?;",
-        [&](sqlite3_stmt* update) {
-          const int result = sqlite3_bind_text(update, 1, tag.c_str(), static_cast<int>(tag.size()),
-                                               SQLITE_TRANSIENT);
-          return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
-        });
+    connection.runPrepared("tag update", tagUpdate, [&](sqlite3_stmt* update) {
+      const int result =
+          sqlite3_bind_text(update, 1, tag.c_str(), static_cast<int>(tag.size()), SQLITE_TRANSIENT);
+      return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
+    });
   }
   return uniqueId;
 }
@@ -327,12 +394,10 @@ int PuzzleDatabase::insertIntoLibrary(const std::string& fixedCells, const std::
 void PuzzleDatabase::updateBestTime(int uniqueId, int bestTime) {
   Connection connection;
   if (!connection.opened()) return;
-  connection.runPrepared(
-      "best-time update", "UPDATE StoredPuzzles SET bestTime=? WHERE uniqueId=?;",
-      [&](sqlite3_stmt* update) {
-        const int result = sqlite3_bind_int(update, 1, bestTime);
-        return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
-      });
+  connection.runPrepared("best-time update", bestTimeUpdate, [&](sqlite3_stmt* update) {
+    const int result = sqlite3_bind_int(update, 1, bestTime);
+    return result != SQLITE_OK ? result : sqlite3_bind_int(update, 2, uniqueId);
+  });
 }
 
 void PuzzleDatabase::saveCurrentPuzzle(int storedPuzzleId, const std::string& currentCells,
@@ -355,23 +420,20 @@ bool PuzzleDatabase::replaceCurrentPuzzle(int storedPuzzleId, const std::string&
   Statement save(gameSave, storedPuzzleId, currentCells.c_str(), pencilMarks.c_str(),
                  lastPlayed.c_str(), timePlayedSoFar, hintsUsed);
   return connection.inTransaction("game replace", [&] {
-    return connection.execute("game clear", "DELETE FROM CurrentPuzzle;") &&
+    return connection.execute("game clear", gameClear) &&
            connection.execute("game save", save.text());
   });
 }
 
 std::vector<std::string> PuzzleDatabase::readLibrary(int difficulty) {
-  Statement query(
-      "SELECT uniqueId, tag, fixedCells, dateAdded, score, difficulty, bestTime, numTimesSolved, "
-      "capturedFromPhoto FROM StoredPuzzles WHERE difficulty=%d ORDER BY uniqueId DESC;",
-      difficulty);
+  Statement query(libraryQuery, difficulty);
   return readRows("library query", query.text(), LibraryRow::count, {{LibraryRow::fixedCells, 81}});
 }
 
 bool PuzzleDatabase::deleteFromLibrary(int uniqueId) {
   Connection connection;
   if (!connection.opened()) return false;
-  Statement remove("DELETE FROM StoredPuzzles WHERE uniqueId=%d;", uniqueId);
+  Statement remove(libraryDelete, uniqueId);
   return connection.execute("library delete", remove.text());
 }
 
@@ -393,8 +455,7 @@ int PuzzleDatabase::insertIntoCache(const std::string& databasePath, const std::
                                     int score, int difficulty) {
   Connection connection(databasePath);
   if (!connection.opened()) return -1;
-  Statement insert("INSERT INTO PuzzleCache (fixedCells, score, difficulty) VALUES ('%q', %d, %d);",
-                   fixedCells.c_str(), score, difficulty);
+  Statement insert(cacheInsert, fixedCells.c_str(), score, difficulty);
   if (!connection.execute("cache insert", insert.text())) return -1;
   return lastRowIdAsInt(connection.handle());
 }
@@ -404,7 +465,7 @@ void PuzzleDatabase::deleteFromCache(int uniqueId) { deleteFromCache(workingFile
 void PuzzleDatabase::deleteFromCache(const std::string& databasePath, int uniqueId) {
   Connection connection(databasePath);
   if (!connection.opened()) return;
-  Statement remove("DELETE FROM PuzzleCache WHERE uniqueId=%d;", uniqueId);
+  Statement remove(cacheDelete, uniqueId);
   connection.execute("cache delete", remove.text());
 }
 

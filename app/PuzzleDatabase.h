@@ -68,7 +68,8 @@ class PuzzleDatabase {
   static std::string templateFilePath();
 
   // Copies the template to the working path unless a file is there. The copy
-  // goes to a temporary name first and is renamed, so a failed copy leaves no
+  // goes to a temporary name first, is flushed to the disk and is renamed (and
+  // the folder flushed), so a failed copy or a power loss leaves no partial
   // file behind; temporary copies left by an earlier run that was killed
   // while copying are removed first. A failure is logged and otherwise
   // ignored.
@@ -76,10 +77,12 @@ class PuzzleDatabase {
                                     const std::string& workingPath);
 
   // Checks the working file (a launch does this before any other connection
-  // exists). A file that SQLite reports as not a database or malformed is
-  // logged and renamed to "<name>.damaged-YYYYMMDD-HHMMSS" with its journal
-  // files, never deleted, so that the template copy can take its place.
-  // Answers whether the file was set aside.
+  // exists). A file that SQLite reports as not a database or malformed, or
+  // one on which a statement of this class cannot be prepared because a
+  // table or column is missing (an empty file has no tables), is logged and
+  // renamed to "<name>.damaged-YYYYMMDD-HHMMSS" with its journal files, never
+  // deleted, so that the template copy can take its place. A file that cannot
+  // be read (locked, say) is kept. Answers whether the file was set aside.
   static bool setAsideIfDamaged(const std::string& workingPath);
 
   // The row callback of every query: appends each column of the row to the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,45 +267,111 @@ TEST_F(AppDelegateTest, LaunchWithoutASavedGameShowsTheRootAndClearsTheFlag) {
 }
 
 TEST_F(AppDelegateTest, LaunchSetsADamagedFileAsideAndClearsAKilledCopy) {
+  // The working file before the launch.
+  enum class Working { none, bytes, newDatabase, schemaThen, lockedSchemaThen };
   struct Case {
     const char* what;
     const char* leftInDocuments;  // file name beside the working file
-    bool damagedWorkingFile;
+    Working working;
+    std::string content;  // the bytes, or SQL run on the new database
+    bool setAside;
     const char* expectedLog;
   };
   const Case cases[] = {
-      {"a copy killed half-way", "StoredPuzzles.db.copying-4242", false,
+      {"a copy killed half-way", "StoredPuzzles.db.copying-4242", Working::none, "", false,
        "removed the stale temporary copy"},
-      {"a working file that is not a database", nullptr, true, "is damaged"},
+      {"a working file that is not a database", nullptr, Working::bytes, std::string(4096, 'x'),
+       true, "is damaged"},
+      {"an empty working file", nullptr, Working::bytes, "", true, "is damaged (no such table"},
+      {"a database without tables", nullptr, Working::newDatabase, "PRAGMA user_version = 3;", true,
+       "is damaged (no such table"},
+      {"a database without CurrentPuzzle", nullptr, Working::schemaThen,
+       "DROP TABLE CurrentPuzzle;", true, "is damaged (no such table: CurrentPuzzle)"},
+      {"a saved game without its pencil marks", nullptr, Working::schemaThen,
+       "ALTER TABLE CurrentPuzzle DROP COLUMN pencilMarks;", true,
+       "is damaged (no such column: cp.pencilMarks)"},
+      {"a sound file that another program holds locked", nullptr, Working::lockedSchemaThen,
+       "INSERT INTO StoredPuzzles (fixedCells, difficulty) VALUES ('" + givens + "', 0);", false,
+       "cannot check the database"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder / "documents");
     std::filesystem::create_directories(folder / "documents");
     if (c.leftInDocuments != nullptr)
       std::ofstream(folder / "documents" / c.leftInDocuments) << "half a template";
-    if (c.damagedWorkingFile) std::ofstream(workingPath) << std::string(4096, 'x');
+    if (c.working == Working::bytes) std::ofstream(workingPath) << c.content;
+    if (c.working == Working::schemaThen || c.working == Working::lockedSchemaThen)
+      useFreshWorkingFile();
+    if (c.working == Working::newDatabase || c.working == Working::schemaThen ||
+        c.working == Working::lockedSchemaThen) {
+      ASSERT_EQ(runSql(c.content), SQLITE_OK) << c.what;
+    }
+    std::string before;
+    if (c.working != Working::none) {
+      std::ifstream in(workingPath, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The other program lets go once the launch has found the file locked,
+    // so that the launch's own statements need not wait for it.
+    sqlite3* holder = nullptr;
+    auto release = [&holder] {
+      if (holder == nullptr) return;
+      sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+      sqlite3_close(holder);
+      holder = nullptr;
+    };
+    if (c.working == Working::lockedSchemaThen) {
+      ASSERT_EQ(sqlite3_open(workingPath.c_str(), &holder), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     log.clear();
+    platform::setLogSink([&](const std::string& text) {
+      log.push_back(text);
+      if (text.find("cannot check the database") != std::string::npos) release();
+    });
     launch();
+    platform::setLogSink([this](const std::string& text) { log.push_back(text); });
+    release();
 
     EXPECT_GT(PuzzleDatabase::insertIntoLibrary(givens, "2026-12-18 20:00:00 +0000", 100, 0, -1,
                                                 false, ""),
               0)
         << c.what << ": saves reach a working copy of the template";
+    PuzzleDatabase::saveCurrentPuzzle(1, std::string(81, '0'), std::string(729, '0'),
+                                      "2026-12-18 20:00:00 +0000", 5, 0);
+    EXPECT_EQ(PuzzleDatabase::readResumeRows().size(), size_t{ResumeRow::count}) << c.what;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "documents"))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected = {PuzzleDatabase::fileName};
-    if (c.damagedWorkingFile) {
+    if (c.setAside) {
       ASSERT_EQ(names.size(), 2u) << c.what;
-      EXPECT_NE(names[1].find(".damaged-"), std::string::npos) << names[1];
+      EXPECT_EQ(names[1].rfind(std::string(PuzzleDatabase::fileName) + ".damaged-", 0), 0u)
+          << names[1];
       expected.push_back(names[1]);
+      std::ifstream in(folder / "documents" / names[1], std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                before)
+          << c.what << ": the file set aside is the old one, unchanged";
     }
     EXPECT_EQ(names, expected) << c.what;
-    bool logged = false;
-    for (const std::string& line : log)
-      logged = logged || line.find(c.expectedLog) != std::string::npos;
-    EXPECT_TRUE(logged) << c.what;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) {
+                              return line.find(c.expectedLog) != std::string::npos;
+                            }),
+              1)
+        << c.what << ": " << ::testing::PrintToString(log);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                              return line.find("is damaged") != std::string::npos;
+                            }),
+              c.setAside ? 1 : 0)
+        << c.what;
+    if (c.working == Working::lockedSchemaThen) {
+      EXPECT_EQ(PuzzleDatabase::readLibrary(0).size(), 2u * LibraryRow::count)
+          << c.what << ": the locked file is the user's, kept with its row";
+    }
     application.reset();
   }
 }

@@ -415,17 +415,35 @@ TEST_F(PuzzleDatabaseTest, DamagedWorkingFileIsSetAsideAndReplacedByTheTemplate)
   ASSERT_GE(sound.size(), 2 * pageSize);
   std::string brokenPage = sound;
   std::fill(brokenPage.begin() + pageSize, brokenPage.begin() + 2 * pageSize, '\xA5');
+  // A sound database changed by `sql`.
+  auto changed = [&](const std::string& sql) {
+    writeBytes(workingPath, sound);
+    EXPECT_EQ(runSql(sql), SQLITE_OK) << sql;
+    return fileBytes(workingPath);
+  };
+  const std::string noTables = changed(
+      "DROP TABLE StoredPuzzles; DROP TABLE CurrentPuzzle; DROP TABLE PuzzleCache; VACUUM;");
+  const std::string withoutCurrentPuzzle = changed("DROP TABLE CurrentPuzzle;");
+  const std::string withoutAColumn = changed("ALTER TABLE PuzzleCache DROP COLUMN score;");
+  const std::string withMore =
+      changed("CREATE TABLE Notes (text); ALTER TABLE StoredPuzzles ADD COLUMN rating INTEGER;");
 
   struct Case {
     const char* what;
     std::string bytes;
     bool damaged;
+    const char* reason = "";
   };
   const Case cases[] = {
       {"not a database", std::string(8192, 'x'), true},
       {"a malformed page", brokenPage, true},
+      {"an empty file", "", true, "no such table"},
+      {"a database without tables", noTables, true, "no such table"},
+      {"a database without CurrentPuzzle", withoutCurrentPuzzle, true,
+       "no such table: CurrentPuzzle"},
+      {"a table without a column the cache reads", withoutAColumn, true, "no such column: score"},
       {"a sound file", sound, false},
-      {"an empty file", "", false},
+      {"a sound file with more tables and columns", withMore, false},
   };
   for (const Case& c : cases) {
     for (const auto& entry : std::filesystem::directory_iterator(folder / "documents"))
@@ -440,7 +458,10 @@ TEST_F(PuzzleDatabaseTest, DamagedWorkingFileIsSetAsideAndReplacedByTheTemplate)
       EXPECT_TRUE(log.lines.empty()) << c.what << ": " << ::testing::PrintToString(log.lines);
       continue;
     }
+    EXPECT_EQ(log.lines.size(), 1u) << c.what << ": " << ::testing::PrintToString(log.lines);
     EXPECT_EQ(log.countContaining("is damaged"), 1u)
+        << c.what << ": " << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.countContaining(c.reason), 1u)
         << c.what << ": " << ::testing::PrintToString(log.lines);
     // Set aside under a dated name, never deleted, and no journal stays
     // behind for the template copy to take as its own (SQLite itself may
