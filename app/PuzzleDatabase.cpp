@@ -51,10 +51,13 @@ constexpr const char* cacheDelete = "DELETE FROM PuzzleCache WHERE uniqueId=%d;"
 // The files SQLite keeps beside a database while it writes, named by suffix.
 constexpr const char* journalSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// A cell text column of a query: its index within the row and its length.
+// A cell text column of a query: its index within the row, its length, and
+// whether any character other than "0".."9" makes the row unsound (a saved
+// game's entries and marks read such a character as empty or off).
 struct CellColumn {
   int index;
   size_t length;
+  bool digitsOnly = true;
 };
 
 void logFailure(const char* operation, const char* message) {
@@ -169,7 +172,10 @@ std::vector<std::string> readRows(const char* operation, const char* query, int 
   for (size_t start = 0; start + rowSize <= rows.size(); start += rowSize) {
     bool sound = true;
     for (const CellColumn& column : cellColumns) {
-      if (!PuzzleDatabase::isCellText(rows[start + column.index], column.length)) sound = false;
+      const std::string& text = rows[start + column.index];
+      if (column.digitsOnly ? !PuzzleDatabase::isCellText(text, column.length)
+                            : text.size() != column.length)
+        sound = false;
     }
     if (!sound) {
       platform::logLine("skipping a damaged row of %d fields", fieldsPerRow);
@@ -362,9 +368,10 @@ int PuzzleDatabase::readRowsCallback(void* context, int columnCount, char** valu
 }
 
 std::vector<std::string> PuzzleDatabase::readResumeRows() {
-  return readRows(
-      "resume query", resumeQuery, ResumeRow::count,
-      {{ResumeRow::currentCells, 81}, {ResumeRow::pencilMarks, 729}, {ResumeRow::fixedCells, 81}});
+  return readRows("resume query", resumeQuery, ResumeRow::count,
+                  {{ResumeRow::currentCells, 81, /*digitsOnly=*/false},
+                   {ResumeRow::pencilMarks, 729, /*digitsOnly=*/false},
+                   {ResumeRow::fixedCells, 81}});
 }
 
 void PuzzleDatabase::clearCurrentPuzzle() {

@@ -7,9 +7,9 @@
 //
 // Queries deliver their rows as one flat list of strings, column after column
 // and row after row, a NULL column as "": field f of row r of a query whose
-// rows have the columns of Row stands at r * Row::count + f. Rows whose cell
-// texts are not 81 (or, for pencil marks, 729) characters of "0".."9" are
-// left out.
+// rows have the columns of Row stands at r * Row::count + f. Rows whose
+// givens are not 81 characters of "0".."9" are left out, and so are saved
+// games whose entries or pencil marks are not 81 or 729 characters long.
 #include <string>
 #include <vector>
 

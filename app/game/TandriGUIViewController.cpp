@@ -90,8 +90,7 @@ bool TandriGUIViewController::restoreFromDBFields(const std::vector<std::string>
   const std::optional<int> hintsUsed = parseInteger(field(ResumeRow::hintsUsed));
   const std::optional<int> score = parseInteger(field(ResumeRow::score));
   if (!storedPuzzleId || !timePlayedSoFar || !hintsUsed || !score ||
-      !PuzzleDatabase::isCellText(field(ResumeRow::currentCells), 81) ||
-      !PuzzleDatabase::isCellText(field(ResumeRow::pencilMarks), 729)) {
+      field(ResumeRow::currentCells).size() != 81 || field(ResumeRow::pencilMarks).size() != 729) {
     platform::logLine("the saved game's row is damaged: it is not resumed");
     return false;
   }

@@ -60,8 +60,10 @@ class TandriGUIViewController : public platform::ViewController,
   static std::shared_ptr<TandriGUIViewController> initWithNibName(const std::string& nibName);
   // The screen for the saved game of a resume row (eight strings: see
   // PuzzleDatabase::readResumeRows). The saved row stays in the database
-  // until this screen stores the game. No screen when the row is short or its
-  // texts are not 81 and 729 characters of "0".."9".
+  // until this screen stores the game. No screen when the row is short, a
+  // number is not one or its texts are not 81 and 729 characters long; an
+  // entry other than "1".."9" leaves its cell empty, a mark other than "1"
+  // leaves it off.
   static std::shared_ptr<TandriGUIViewController> initWithDBFields(
       const std::vector<std::string>& fields);
 

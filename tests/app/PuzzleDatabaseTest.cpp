@@ -175,7 +175,7 @@ TEST_F(PuzzleDatabaseTest, DamagedCellTextsCountAsNoRow) {
       {"long entries", givens, entries + "0", noMarks},
       {"empty entries", givens, "", noMarks},
       {"short marks", givens, entries, noMarks.substr(9)},
-      {"blank in marks", givens, entries, " " + noMarks.substr(1)},
+      {"long marks", givens, entries, noMarks + "1"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(
@@ -197,6 +197,19 @@ TEST_F(PuzzleDatabaseTest, DamagedCellTextsCountAsNoRow) {
   const Rows cache = PuzzleDatabase::readCache();
   ASSERT_EQ(cache.size(), 2u * CacheRow::count);
   EXPECT_EQ(cache[CacheRow::count + CacheRow::uniqueId], std::to_string(sound));
+}
+
+TEST_F(PuzzleDatabaseTest, StrayCharactersInASavedGameKeepItsRow) {
+  useFreshWorkingFile();
+  const int id = PuzzleDatabase::insertIntoLibrary(givens, date, 3300, 1, -1, false, "");
+  std::string cells = entries;
+  cells[2] = 'x';
+  std::string marks = noMarks;
+  marks[5] = ' ';
+  PuzzleDatabase::saveCurrentPuzzle(id, cells, marks, date, 42, 2);
+  // The game screen reads them as an empty cell and a mark that is off.
+  const Rows expected = {std::to_string(id), cells, marks, givens, "42", "2", "3300", "-1"};
+  EXPECT_EQ(PuzzleDatabase::readResumeRows(), expected);
 }
 
 TEST_F(PuzzleDatabaseTest, CacheRowsRoundTrip) {

@@ -86,8 +86,6 @@ TEST_F(GameScreenResume, TheRebuiltScreenShowsTheSavedEntriesMarksTimeAndHints) 
 TEST_F(GameScreenResume, DamagedRowsAreRefusedAndTheSavedGameStays) {
   const int id = prepareSavedGame();
   launch();
-  std::string letter = savedCells();
-  letter[40] = 'x';
   std::vector<std::string> shortRow = resumeRow(id, savedCells(), savedMarks());
   shortRow.pop_back();
   std::vector<std::string> badNumber = resumeRow(id, savedCells(), savedMarks());
@@ -95,8 +93,8 @@ TEST_F(GameScreenResume, DamagedRowsAreRefusedAndTheSavedGameStays) {
   const std::vector<std::string> rows[] = {
       shortRow,
       badNumber,
-      resumeRow(id, letter, savedMarks()),
       resumeRow(id, savedCells().substr(1), savedMarks()),
+      resumeRow(id, savedCells(), savedMarks().substr(9)),
       resumeRow(id, savedCells(), savedMarks() + "0"),
   };
   for (const std::vector<std::string>& row : rows) {
@@ -105,6 +103,36 @@ TEST_F(GameScreenResume, DamagedRowsAreRefusedAndTheSavedGameStays) {
   }
   EXPECT_EQ(savedGames().size(), 5u);
   EXPECT_EQ(savedGames()[1], savedCells());
+}
+
+TEST_F(GameScreenResume, AStrayCharacterLeavesItsCellEmptyOrItsMarkOff) {
+  const int id = prepareSavedGame();
+  launch();
+  writeBuffer(kGivens);
+  std::string cells = savedCells();
+  cells[9 + 1] = 'x';  // the 9 at (1, 1)
+  std::string marks = savedMarks();
+  marks[(4 * 9 + 4) * 9 + 7] = '?';  // mark 8 on (4, 4)
+  marks[(1 * 9 + 1) * 9 + 2] = '\xA5';
+  auto screen = TandriGUIViewController::initWithDBFields(resumeRow(id, cells, marks));
+  ASSERT_NE(screen, nullptr) << "the game is resumed";
+  TandriGUIViewController& game = push(std::move(screen));
+
+  EXPECT_EQ(cellAt(game, 1, 1).value, 0);
+  EXPECT_FALSE(cellAt(game, 1, 1).incorrect);
+  EXPECT_FALSE(cellAt(game, 4, 4).marks[7]);
+  EXPECT_FALSE(cellAt(game, 1, 1).marks[2]);
+  // Everything else is as saved.
+  EXPECT_EQ(cellAt(game, 0, 2).value, 4);
+  EXPECT_TRUE(cellAt(game, 1, 1).marks[1] && cellAt(game, 1, 1).marks[4]);
+  std::array<bool, 9> onlyTwoAndFive{};
+  onlyTwoAndFive[1] = onlyTwoAndFive[4] = true;
+  EXPECT_EQ(cellAt(game, 1, 1).marks, onlyTwoAndFive);
+  EXPECT_EQ(cellAt(game, 4, 4), CellState{});
+  EXPECT_EQ(game.cellsRemaining(), 50);
+  EXPECT_EQ(game.secondsPassed(), 125);
+  EXPECT_EQ(game.hintsUsed(), 2);
+  EXPECT_EQ(game.storedPuzzleId(), id);
 }
 
 TEST_F(GameScreenResume, AScreenWhoseBoardNeverLoadedStoresNothing) {
