@@ -4,11 +4,14 @@
 // - its time over the shared training photos (median and worst), each photo
 //   decoded as the picker decodes it;
 // - its peak memory for a 12-megapixel photo, decoded as the picker decodes
-//   it (scaled down while decoded) and, for comparison, at full size. Each
-//   measurement runs in a fresh process of its own: the peak resident size from
-//   the decoding to the job's end.
+//   it (scaled down while decoded) and, for comparison, at full size; for a
+//   70-megapixel photo and for a small JPEG whose header claims 65000 x 65000
+//   pixels, both decoded as the picker decodes them. Each measurement runs in
+//   a fresh process of its own: the peak resident size from the decoding to
+//   the job's end.
 //
 //   bench-capture-job [FOLDER]   (default: the shared training photos)
+//   bench-capture-job --measure FILE MAX_PIXELS TITLE   (one measurement)
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -68,10 +72,36 @@ int measure(const std::string& path, std::int64_t maxPixels, const std::string& 
   bool found = false;
   if (!photo.isNull()) runJob(photo, &found);
   const long peak = statusKilobytes("VmHWM");
-  std::printf("%-46s %dx%d, grid %s: peak %.1f MB, +%.1f MB over the %.1f MB before\n",
-              title.c_str(), photo.pixelWidth(), photo.pixelHeight(), found ? "read" : "not read",
-              peak / 1024.0, (peak - before) / 1024.0, before / 1024.0);
-  return photo.isNull() ? 1 : 0;
+  const std::string outcome = photo.isNull() ? "refused (" + error + ")"
+                                             : std::to_string(photo.pixelWidth()) + "x" +
+                                                   std::to_string(photo.pixelHeight()) + ", grid " +
+                                                   (found ? "read" : "not read");
+  std::printf("%-46s %s: peak %.1f MB, +%.1f MB over the %.1f MB before\n", title.c_str(),
+              outcome.c_str(), peak / 1024.0, (peak - before) / 1024.0, before / 1024.0);
+  return 0;
+}
+
+// A copy of the JPEG at `from` whose frame header claims `width` x `height`
+// pixels (the data stays that of the stored size). False if it has no frame
+// header.
+bool writeJpegClaiming(const std::string& from, const std::string& to, int width, int height) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto byteAt = [&bytes](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  size_t at = 2;
+  while (at + 9 <= bytes.size() && byteAt(at) == 0xff) {
+    const int marker = byteAt(at + 1);
+    if (marker == 0xc0 || marker == 0xc2) {
+      bytes[at + 5] = char(height >> 8);
+      bytes[at + 6] = char(height & 0xff);
+      bytes[at + 7] = char(width >> 8);
+      bytes[at + 8] = char(width & 0xff);
+      std::ofstream(to, std::ios::binary) << bytes;
+      return true;
+    }
+    at += 2 + ((byteAt(at + 2) << 8) | byteAt(at + 3));
+  }
+  return false;
 }
 
 // Runs the measurement in a fresh process (forking this one, whose libraries
@@ -132,6 +162,15 @@ int main(int argc, char** argv) {
                           "12-megapixel photo, decoded as the picker does");
     measureInFreshProcess(argv[0], large.string(), platform::Image::kMaxDecodedPixels,
                           "12-megapixel photo, decoded at full size");
+    cv::resize(stored, stretched, cv::Size(9600, 7296), 0, 0, cv::INTER_CUBIC);
+    cv::imwrite(large.string(), stretched, {cv::IMWRITE_JPEG_QUALITY, 92});
+    measureInFreshProcess(argv[0], large.string(), platform::Image::kMaxPhotoPixels,
+                          "70-megapixel photo, decoded as the picker does");
+    cv::imwrite(large.string(), stored, {cv::IMWRITE_JPEG_QUALITY, 92});
+    if (writeJpegClaiming(large.string(), large.string(), 65000, 65000)) {
+      measureInFreshProcess(argv[0], large.string(), platform::Image::kMaxPhotoPixels,
+                            "header claiming 65000 x 65000, as the picker");
+    }
     std::filesystem::remove(large);
   }
   return 0;

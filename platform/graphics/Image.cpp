@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageQt.h"
@@ -64,10 +66,14 @@ bool isPhotoFormat(const QByteArray& format) {
   return format == "jpeg" || format == "jpg" || format == "png";
 }
 
-// The size to decode a stored image of `stored` pixels at, for at most
-// `maxPixels`: the first of a half, a quarter or an eighth (rounded up, as
-// the JPEG decoder scales) that fits, else an exact factor.
-QSize decodedSize(const QSize& stored, std::int64_t maxPixels) {
+// Largest working buffer a decoder may need for an image, whatever size it
+// decodes at: as much as the largest decoded image.
+constexpr std::int64_t kMaxDecoderBytes = Image::kMaxDecodedPixels * 4;
+
+// The size to decode a stored PNG of `stored` pixels at, for at most
+// `maxPixels`: the first of a half, a quarter or an eighth that fits, else an
+// exact factor. The PNG decoder holds the whole stored image before it scales.
+QSize decodedPngSize(const QSize& stored, std::int64_t maxPixels) {
   const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
   if (pixels <= maxPixels) return stored;
   for (int divisor = 2; divisor <= 8; divisor *= 2) {
@@ -78,6 +84,128 @@ QSize decodedSize(const QSize& stored, std::int64_t maxPixels) {
   const double factor = std::sqrt(double(maxPixels) / double(pixels));
   return QSize(std::max(1, int(stored.width() * factor)),
                std::max(1, int(stored.height() * factor)));
+}
+
+// The JPEG decoder scales while it decodes, by eighths: asked for a size, it
+// decodes at the smallest M/8 of the stored size (rounded up) that is not
+// smaller, then scales the rest. The size to ask for, for at most `maxPixels`:
+// the stored size divided by the first of 2, 4 or 8 whose decode fits, rounded
+// down so that the decoder takes exactly that divisor. An invalid size when
+// even the eighth does not fit.
+QSize decodedJpegSize(const QSize& stored, std::int64_t maxPixels) {
+  if (std::int64_t(stored.width()) * stored.height() <= maxPixels) return stored;
+  for (int divisor = 2; divisor <= 8; divisor *= 2) {
+    const std::int64_t decodedWidth = (stored.width() + divisor - 1) / divisor;
+    const std::int64_t decodedHeight = (stored.height() + divisor - 1) / divisor;
+    const QSize asked(stored.width() / divisor, stored.height() / divisor);
+    if (decodedWidth * decodedHeight <= maxPixels && !asked.isEmpty()) return asked;
+  }
+  return QSize();
+}
+
+// What a JPEG's headers, up to its first scan, say of the decoder's memory:
+// a progressive file, or one whose first scan does not hold every component,
+// makes it keep the coefficients of the whole stored image (two bytes per
+// sample) whatever size it decodes at.
+std::int64_t jpegWholeImageBufferBytes(const QByteArray& head, const QSize& stored) {
+  const auto byteAt = [&head](qsizetype at) { return int(static_cast<unsigned char>(head[at])); };
+  // Without the headers, the worst case: three full-size components.
+  const std::int64_t unknown = 3 * 2 * std::int64_t(stored.width()) * stored.height();
+  struct Component {
+    int horizontal;
+    int vertical;
+  };
+  std::vector<Component> components;
+  bool progressive = false;
+  qsizetype at = 2;  // after the start of image
+  while (at + 4 <= head.size()) {
+    if (byteAt(at) != 0xff) return unknown;
+    const int marker = byteAt(at + 1);
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    const int length = (byteAt(at + 2) << 8) | byteAt(at + 3);
+    const qsizetype body = at + 4;
+    if (length < 2 || body + length - 2 > head.size()) return unknown;
+    const bool frame =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      if (length < 8) return unknown;
+      progressive = marker != 0xc0 && marker != 0xc1 && marker != 0xc9;
+      const int count = byteAt(body + 5);
+      if (count == 0 || length < 8 + 3 * count) return unknown;
+      components.clear();
+      for (int c = 0; c < count; ++c) {
+        const int sampling = byteAt(body + 6 + 3 * c + 1);
+        components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 0x0f)});
+      }
+    } else if (marker == 0xda) {  // start of scan
+      if (components.empty()) return unknown;
+      const int scanComponents = byteAt(body);
+      if (!progressive && scanComponents >= int(components.size())) return 0;
+      int maxHorizontal = 1;
+      int maxVertical = 1;
+      for (const Component& c : components) {
+        maxHorizontal = std::max(maxHorizontal, c.horizontal);
+        maxVertical = std::max(maxVertical, c.vertical);
+      }
+      std::int64_t bytes = 0;
+      for (const Component& c : components) {
+        const std::int64_t width =
+            (std::int64_t(stored.width()) * c.horizontal + maxHorizontal - 1) / maxHorizontal;
+        const std::int64_t height =
+            (std::int64_t(stored.height()) * c.vertical + maxVertical - 1) / maxVertical;
+        bytes += ((width + 7) / 8) * ((height + 7) / 8) * 64 * 2;
+      }
+      return bytes;
+    }
+    at = body + length - 2;
+  }
+  return unknown;
+}
+
+// The headers a JPEG's first scan is looked for in.
+constexpr qint64 kJpegHeadBytes = 1024 * 1024;
+
+// Qt's allocation limit (megabytes, process-wide) set for one decode, so that
+// no image the decoder allocates exceeds the decode's own bound. Decodes hold
+// it in turn, and each restores the limit it found.
+class DecodeAllocationLimit {
+ public:
+  explicit DecodeAllocationLimit(int megabytes) : lock_(mutex()) {
+    previous_ = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(megabytes);
+  }
+  ~DecodeAllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+  DecodeAllocationLimit(const DecodeAllocationLimit&) = delete;
+  DecodeAllocationLimit& operator=(const DecodeAllocationLimit&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex decodes;
+    return decodes;
+  }
+  std::lock_guard<std::mutex> lock_;
+  int previous_ = 0;
+};
+
+// Megabytes for `pixels` at the JPEG decoder's four bytes a pixel at most.
+int jpegAllocationMegabytes(std::int64_t pixels) {
+  return int((pixels * 4 + (1 << 20) - 1) >> 20) + 1;
+}
+
+// A PNG decodes at its stored size, at most kMaxDecodedPixels (sixteen-bit
+// files at eight bytes a pixel): the limit of such an image, with room.
+constexpr int kPngAllocationMegabytes = int(Image::kMaxDecodedPixels * 4 / (1024 * 1024)) + 16;
+
+Image refuseAsTooLarge(const QSize& stored, std::string* error) {
+  logLine("image of %dx%d pixels refused: too large to decode", stored.width(), stored.height());
+  if (error) {
+    *error = "image of " + std::to_string(stored.width()) + "x" + std::to_string(stored.height()) +
+             " pixels is too large to decode";
+  }
+  return Image();
 }
 
 Image decode(QImageReader& reader, std::string* error, std::int64_t maxPixels) {
@@ -92,18 +220,37 @@ Image decode(QImageReader& reader, std::string* error, std::int64_t maxPixels) {
     return Image();
   }
   reader.setAutoTransform(false);
+  // Decided from the headers, before the decoder allocates anything (the
+  // head is read before the decoder reads past it).
+  const QByteArray head =
+      format == "png" || !reader.device() ? QByteArray() : reader.device()->peek(kJpegHeadBytes);
   const QSize stored = reader.size();
+  int allocationMegabytes = kPngAllocationMegabytes;
   if (stored.isValid()) {
-    const QSize scaled = decodedSize(stored, maxPixels);
+    const std::int64_t storedPixels = std::int64_t(stored.width()) * stored.height();
+    QSize scaled;
+    if (format == "png") {
+      if (storedPixels > Image::kMaxDecodedPixels) return refuseAsTooLarge(stored, error);
+      scaled = decodedPngSize(stored, maxPixels);
+    } else {
+      scaled = decodedJpegSize(stored, maxPixels);
+      if (!scaled.isValid() || jpegWholeImageBufferBytes(head, stored) > kMaxDecoderBytes) {
+        return refuseAsTooLarge(stored, error);
+      }
+      // The decode at the chosen eighth is the largest image it allocates.
+      allocationMegabytes = jpegAllocationMegabytes(maxPixels);
+    }
     if (scaled != stored) {
       logLine("image of %dx%d pixels decoded at %dx%d", stored.width(), stored.height(),
               scaled.width(), scaled.height());
       reader.setScaledSize(scaled);
     }
   }
-  // The size cap above decides; Qt's own limit would refuse large photos.
-  reader.setAllocationLimit(int(Image::kMaxDecodedPixels * 4 / (1024 * 1024)) + 16);
-  QImage decoded = reader.read();
+  QImage decoded;
+  {
+    const DecodeAllocationLimit limit(allocationMegabytes);
+    decoded = reader.read();
+  }
   if (decoded.isNull()) {
     if (error) *error = reader.errorString().toStdString();
     return Image();

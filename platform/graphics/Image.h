@@ -73,8 +73,11 @@ class Image {
   // orientation is kept in orientation(), the pixels stay as stored. A null
   // image and `error` set on failure. An image of more than `maxPixels`
   // (at most kMaxDecodedPixels) is scaled down while it is decoded, keeping
-  // its aspect ratio: by halves where that is enough, so that a JPEG never
-  // exists at its full size in memory.
+  // its aspect ratio: a JPEG by a half, a quarter or an eighth, so that it
+  // never exists at its full size in memory. Refused before decoding, as too
+  // large: a JPEG whose eighth still has more than `maxPixels`, and an image
+  // whose decoder would have to hold more than a kMaxDecodedPixels image does
+  // (a PNG of more pixels, a progressive JPEG of about as many).
   static Image fromFile(const std::string& path, std::string* error = nullptr,
                         std::int64_t maxPixels = kMaxDecodedPixels);
   static Image fromData(const void* bytes, std::size_t length, std::string* error = nullptr,

@@ -147,6 +147,14 @@ TEST_F(CaptureScreenTest, PhotosWithoutAReadableGridLeadToTheGuidelinesPage) {
   for (int i = 0; i < 2; ++i) {
     for (int b = 0; b < 4; ++b) huge[16 + 4 * i + b] = char((100000u >> (24 - 8 * b)) & 0xff);
   }
+  // A JPEG frame header claiming 65000 x 65000 pixels: even an eighth is too large.
+  QByteArray hugeJpeg = encode(blank, "JPEG");
+  for (qsizetype at = 2; at + 9 <= hugeJpeg.size();
+       at += 2 + (quint8(hugeJpeg[at + 2]) << 8 | quint8(hugeJpeg[at + 3]))) {
+    if (quint8(hugeJpeg[at + 1]) != 0xC0) continue;
+    for (int i = 0; i < 4; ++i) hugeJpeg[at + 5 + i] = char(i % 2 ? 0xE8 : 0xFD);  // 65000
+    break;
+  }
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -158,6 +166,7 @@ TEST_F(CaptureScreenTest, PhotosWithoutAReadableGridLeadToTheGuidelinesPage) {
        "the picked photo cannot be read: "},
       {"empty.jpg", QByteArray(), "the picked photo cannot be read: "},
       {"huge.png", huge, "the picked photo cannot be read: "},
+      {"huge.jpg", hugeJpeg, "image of 65000x65000 pixels refused: too large to decode"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <string>
+#include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageQt.h"
 
@@ -42,6 +47,35 @@ QByteArray jpegWithExifOrientation(const QImage& image, int exifOrientation) {
   segment += char(length & 0xff);
   segment += app1;
   return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// A JPEG of `picture`, progressive if asked.
+QByteArray encodeJpeg(const QImage& picture, bool progressive) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(picture);
+  return bytes;
+}
+
+// The same JPEG with its frame header claiming `width` x `height` pixels; its
+// data stays that of the stored size.
+QByteArray claimingSize(QByteArray jpeg, int width, int height) {
+  const auto byteAt = [&jpeg](qsizetype at) { return int(static_cast<unsigned char>(jpeg[at])); };
+  for (qsizetype at = 2; at + 9 <= jpeg.size() && byteAt(at) == 0xff;
+       at += 2 + ((byteAt(at + 2) << 8) | byteAt(at + 3))) {
+    if (byteAt(at + 1) == 0xc0 || byteAt(at + 1) == 0xc2) {
+      jpeg[at + 5] = char(height >> 8);
+      jpeg[at + 6] = char(height & 0xff);
+      jpeg[at + 7] = char(width >> 8);
+      jpeg[at + 8] = char(width & 0xff);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
 }
 
 TEST(ImageDecoding, KeepsTheExifOrientationAndTheStoredPixels) {
@@ -102,6 +136,58 @@ TEST(ImageDecoding, RefusesBadAndHugeInputWithoutDecodingIt) {
   const Image image = Image::fromData(png.constData(), std::size_t(png.size()), &error);
   EXPECT_TRUE(image.isNull() ||
               std::int64_t(image.pixelWidth()) * image.pixelHeight() <= Image::kMaxDecodedPixels);
+}
+
+TEST(ImageDecoding, APhotoIsRefusedBeforeDecodingWhenItsDecodeWouldStillBeTooLarge) {
+  QImage small(640, 480, QImage::Format_RGB32);
+  small.fill(Qt::darkGreen);
+  const auto large = [](int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    return picture;
+  };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QSize decoded;  // empty when refused
+  };
+  const Case cases[] = {
+      // A few kilobytes whose eighth would still be 8125 x 8125.
+      {"header claiming 65000 x 65000", claimingSize(encodeJpeg(small, false), 65000, 65000), {}},
+      // Its eighth fits, but a progressive decoder holds every coefficient.
+      {"progressive, header claiming 16000 x 16000",
+       claimingSize(encodeJpeg(small, true), 16000, 16000),
+       {}},
+      // 72 megapixels: an eighth; the odd size is asked rounded down, so the
+      // decoder takes the eighth itself and not a larger step.
+      {"9000 x 8000 photo", encodeJpeg(large(9000, 8000), false), {1125, 1000}},
+      {"9001 x 8001 photo", encodeJpeg(large(9001, 8001), false), {1125, 1000}},
+      {"progressive 3000 x 2000 photo", encodeJpeg(large(3000, 2000), true), {1500, 1000}},
+  };
+  const int qtLimitBefore = QImageReader::allocationLimit();
+  std::vector<std::string> lines;
+  const platform::LogSink previous =
+      platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    std::string error;
+    const Image image = Image::fromData(c.bytes.constData(), std::size_t(c.bytes.size()), &error,
+                                        Image::kMaxPhotoPixels);
+    if (c.decoded.isEmpty()) {
+      EXPECT_TRUE(image.isNull());
+      EXPECT_NE(error.find("too large to decode"), std::string::npos) << error;
+      ASSERT_FALSE(lines.empty());
+      EXPECT_NE(lines.back().find("pixels refused: too large to decode"), std::string::npos)
+          << lines.back();
+    } else {
+      ASSERT_FALSE(image.isNull()) << error;
+      EXPECT_EQ(image.pixelWidth(), c.decoded.width());
+      EXPECT_EQ(image.pixelHeight(), c.decoded.height());
+    }
+  }
+  platform::setLogSink(previous);
+  EXPECT_EQ(QImageReader::allocationLimit(), qtLimitBefore) << "Qt's own limit is restored";
 }
 
 TEST(ImageDecoding, ReadsOnlyJpegAndPngWhateverTheFileIsCalled) {
