@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocale>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "LibraryFixture.h"
 #include "app/UncheckedPuzzle.h"
@@ -13,12 +17,66 @@
 
 namespace {
 
+// Runs in the time zone `zone` (a POSIX TZ text) and puts the previous one
+// back when it goes.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* previous = std::getenv("TZ")) previous_ = previous;
+    hadZone_ = std::getenv("TZ") != nullptr;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (hadZone_) {
+      ::setenv("TZ", previous_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::string previous_;
+  bool hadZone_ = false;
+};
+
+// A date line written in English ("Date: 23:07 Tue Mar 05, 2024") with its
+// weekday and month named as the device's locale names them; the suites'
+// usual C or English locale leaves it as written.
+std::string inDeviceLocale(const std::string& englishLine) {
+  std::istringstream words(englishLine);
+  std::string date, time, weekday, month, rest;
+  words >> date >> time >> weekday >> month;
+  std::getline(words, rest);
+  const QLocale english = QLocale::c();
+  const QLocale device = QLocale::system();
+  for (int day = 1; day <= 7; ++day) {
+    if (english.standaloneDayName(day, QLocale::ShortFormat).toStdString() == weekday) {
+      weekday = device.standaloneDayName(day, QLocale::ShortFormat).toStdString();
+      break;
+    }
+  }
+  for (int number = 1; number <= 12; ++number) {
+    if (english.monthName(number, QLocale::ShortFormat).toStdString() == month) {
+      month = device.monthName(number, QLocale::ShortFormat).toStdString();
+      break;
+    }
+  }
+  return date + " " + time + " " + weekday + " " + month + rest;
+}
+
 TEST_F(LibraryFixture, eachTabListsItsDifficultyNewestFirstWithUntaggedRowsDashed) {
   const int easyOld = store({"Morning paper", kGivensA, "2024-03-05 14:07:09 +0000", 1800, 0, 754});
   const int hard = store({"", kGivensB, "2024-03-06 09:00:00 +0000", 4200, 2, -1, true});
   const int easyNew = store({"", kGivensC, "2024-03-07 20:15:00 +0000", 2100, 0, 6000});
   const int extreme = store({"Weekend special", kGivensB, "2024-03-08 08:30:00 +0000", 6100, 3, 0});
 
+  // Nine hours east of UTC: the date lines show local time, the newest one a
+  // day after its stored date.
+  const ScopedTimeZone japan("JST-9");
   platform::TabBarController& tabBar = openLibrary();
   ASSERT_EQ(tabBar.viewControllers().size(), 4u);
   const struct {
@@ -57,7 +115,8 @@ TEST_F(LibraryFixture, eachTabListsItsDifficultyNewestFirstWithUntaggedRowsDashe
   EXPECT_EQ(newest->lastDrawn().tag, "-----") << "an untagged puzzle";
   EXPECT_EQ(newest->tagString(), "-----") << "kept as the row's tag";
   EXPECT_EQ(oldest->lastDrawn().tag, "Morning paper");
-  EXPECT_EQ(oldest->lastDrawn().date, easy.dateLine("2024-03-05 14:07:09 +0000"));
+  EXPECT_EQ(oldest->lastDrawn().date, inDeviceLocale("Date: 23:07 Tue Mar 05, 2024"));
+  EXPECT_EQ(newest->lastDrawn().date, inDeviceLocale("Date: 05:15 Fri Mar 08, 2024"));
   EXPECT_EQ(oldest->lastDrawn().score, "Score: 1800");
   EXPECT_EQ(oldest->lastDrawn().bestTime, "Best time: 12:34");
   EXPECT_EQ(newest->lastDrawn().bestTime, "Best time: 100:00");

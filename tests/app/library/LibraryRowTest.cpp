@@ -73,6 +73,7 @@ TEST_F(LibraryRowView, theRowViewFillsTheContentAndTakesTheDifficultyColour) {
   EXPECT_TRUE(view().isOpaque());
   EXPECT_EQ(view().backgroundColor(), libraryDifficultyColour(1));
   EXPECT_EQ(view().lastDrawn().tag, "-----");
+  EXPECT_EQ(view().lastDrawn().date, "Date: 14:07 Tue Mar 05, 2024") << "drawn as handed over";
   EXPECT_EQ(view().lastDrawn().score, "Score: 1800");
   EXPECT_EQ(view().lastDrawn().bestTime, "Best time: 12:34");
   EXPECT_FALSE(view().lastDrawn().capturedThumbnail);
