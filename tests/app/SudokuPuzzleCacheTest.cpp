@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -341,12 +344,38 @@ TEST_F(SudokuPuzzleCacheTest, ARequestOnAnEmptyTableWaitsUntilTheGeneratorDelive
           .empty());
 }
 
-TEST_F(SudokuPuzzleCacheTest, ACancelledGeneratorStopsAfterItsPass) {
+// The calling thread's nice value (19 is the lowest priority).
+int niceValueOfThisThread() {
+  errno = 0;
+  const int niceValue = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  EXPECT_EQ(errno, 0);
+  return niceValue;
+}
+
+TEST_F(SudokuPuzzleCacheTest,
+       TheGeneratorFilesAtTheLowestPriorityAndStopsAfterItsPassWhenCancelled) {
+  // The nice value of the thread that files each puzzle, read on that thread.
+  std::mutex niceMutex;
+  std::vector<int> filerNiceValues;
+  platform::setLogSink([&](const std::string& text) {
+    if (text.rfind("Added ", 0) != 0) return;
+    const int niceValue = niceValueOfThisThread();
+    std::lock_guard<std::mutex> hold(niceMutex);
+    filerNiceValues.push_back(niceValue);
+  });
+  const int mainNiceValue = niceValueOfThisThread();
+
   SudokuPuzzleCache cache;
   std::shared_ptr<platform::Thread> generator = cache.startGeneratorThread();
   ASSERT_TRUE(platform::runLoopUntil([&] { return rowCount() > 0; }, hangGuardSeconds));
   cache.cancelThread(generator);
   ASSERT_TRUE(generator->waitUntilFinished(hangGuardSeconds));
+  {
+    std::lock_guard<std::mutex> hold(niceMutex);
+    ASSERT_FALSE(filerNiceValues.empty());
+    for (const int niceValue : filerNiceValues) EXPECT_EQ(niceValue, 19);
+  }
+  EXPECT_EQ(niceValueOfThisThread(), mainNiceValue) << "the main thread keeps its priority";
   const int rows = rowCount();
   int stocked = 0;
   for (int d = 0; d < 4; ++d) stocked += cache.puzzleCount(d);
