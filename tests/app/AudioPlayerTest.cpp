@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ bool eventually(const std::function<bool()>& condition) {
   return platform::runLoopUntil(condition, 5.0);
 }
 
+// A stopped tune's music thread notices at its next poll, a tenth of a
+// second later, and ends: about 0.1 s, and still under 0.15 s with every
+// core busy. The bound leaves room for a loaded machine, which delays the
+// thread's wake-up and the main thread's taking back the player; a thread
+// that sleeps in steps of a second or more, or until the tune's end (3 s
+// here), exceeds it.
+constexpr double threadEndBoundSeconds = 1.0;
+
 class AudioPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,12 +50,25 @@ class AudioPlayerTest : public ::testing::Test {
     defaults->setBool(music, settings::musicEnabled);
   }
 
-  // Stops a tune once it plays and waits until its music thread has let go
-  // of the player.
-  static bool stopAndWaitForThreadEnd(AudioPlayer& tune) {
-    if (!eventually([&] { return tune.soundPlayer()->isPlaying(); })) return false;
-    tune.soundPlayer()->stop();
-    return eventually([&] { return tune.soundPlayer().use_count() == 1; });
+  // Stops (or pauses) a tune once it plays and waits until its music thread
+  // has let go of the player, which it must do promptly.
+  static ::testing::AssertionResult stopAndWaitForThreadEnd(AudioPlayer& tune, bool pause = false) {
+    if (!eventually([&] { return tune.soundPlayer()->isPlaying(); }))
+      return ::testing::AssertionFailure() << "the tune never plays";
+    const auto stopped = std::chrono::steady_clock::now();
+    if (pause) {
+      tune.soundPlayer()->pause();
+    } else {
+      tune.soundPlayer()->stop();
+    }
+    const bool ended = eventually([&] { return tune.soundPlayer().use_count() == 1; });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    if (!ended) return ::testing::AssertionFailure() << "the music thread never ends";
+    if (seconds > threadEndBoundSeconds)
+      return ::testing::AssertionFailure() << "the music thread ends " << seconds << " s after the "
+                                           << (pause ? "pause" : "stop");
+    return ::testing::AssertionSuccess() << seconds << " s";
   }
 
   TestFolders folders;
@@ -106,8 +128,7 @@ TEST_F(AudioPlayerTest, MusicThreadEndsWithTheTune) {
   tune.playSound();
   ASSERT_TRUE(eventually([&] { return tune.soundPlayer()->isPlaying(); }));
   EXPECT_GT(tune.soundPlayer().use_count(), 1) << "the music thread keeps the player alive";
-  tune.soundPlayer()->pause();
-  EXPECT_TRUE(eventually([&] { return tune.soundPlayer().use_count() == 1; }));
+  EXPECT_TRUE(stopAndWaitForThreadEnd(tune, /*pause=*/true));
 
   // A tune played to its end ends its thread by itself and rewinds.
   AudioPlayer tick("tick", "caf", true);
