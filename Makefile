@@ -33,8 +33,16 @@ test: format-check build
 
 # The suites again under AddressSanitizer with UndefinedBehaviorSanitizer, then
 # the threaded suites under ThreadSanitizer; each in a build tree of its own.
+# intercept_tls_get_addr=0: the runtime's guess at the bounds of a dynamic TLS
+# block (libLLVM's, made on the main thread when the software GL driver
+# compiles the cube's shaders) reads the allocator's chunk header as a glibc
+# 2.19 TLS header whenever the block lands 16 bytes past a page, and the leak
+# check at exit then dies scanning that range ("Tracer caught signal 11").
+# Without the interception such blocks are not taken as roots, which can only
+# add leak reports, never hide one (when the guess fails, as it mostly does,
+# they are left out anyway).
 SANITIZER_ENV = QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1
