@@ -46,7 +46,8 @@ SANITIZER_ENV = QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1
-TSAN_SUITES = platform_foundation_tests app_tests cache_tests new_game_tests interruption_tests
+TSAN_SUITES = platform_foundation_tests app_tests cache_tests new_game_tests interruption_tests \
+  capture_tests
 
 check-sanitizers: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

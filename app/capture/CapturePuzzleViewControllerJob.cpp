@@ -2,7 +2,8 @@
 // calls through which the job reaches the screen. The thread holds the
 // screen while the job runs (the hold goes on the main thread when the body
 // ends); the progress call, the image setter and the end status hold it
-// without owning it.
+// without owning it. The face for the first progress image is set on the
+// main thread too, while the job waits.
 #include <memory>
 
 #include "app/AudioPlayer.h"
@@ -46,7 +47,11 @@ bool CapturePuzzleViewController::useImage(const platform::Image& photo) {
     music->soundPlayer()->setCurrentTime(0.0);
     if (!music->soundPlayer()->isPlaying()) music->playSound();
   };
-  calls.beforeSearch = [this] { currTexture_ = kFirstProgressFace; };
+  // The face belongs to the main thread, where the cube and its readers are.
+  calls.beforeSearch = [this] {
+    platform::performOnMainThread([this] { currTexture_ = kFirstProgressFace; },
+                                  /*waitUntilDone=*/true);
+  };
   calls.progress = &progress;
   calls.handOverPuzzleImage = [&imageSetter](const platform::Image& image) {
     platform::Image handedOver = image;
