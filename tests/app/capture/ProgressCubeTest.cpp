@@ -2,9 +2,13 @@
 // quarter turns, drawn upright and unmirrored, and the capture screen's face
 // cycle and textures.
 #include <QApplication>
+#include <functional>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "CaptureFixture.h"
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Color.h"
 
 namespace {
@@ -159,6 +163,74 @@ TEST_F(ProgressCubeTest, StartingWithNoTurnPendingDrawsOneFrameAndStops) {
   harness->processEvents(0.1);
   EXPECT_EQ(cube->framesDrawn(), before + 1);
   EXPECT_EQ(cube->rotation(), 0.0f);
+}
+
+TEST_F(ProgressCubeTest, AGlErrorPendingAfterAFrameIsLoggedWithItsMessage) {
+  std::vector<std::string> log;
+  const platform::LogSink previous =
+      platform::setLogSink([&log](const std::string& text) { log.push_back(text); });
+  struct Case {
+    const char* error;
+    std::function<void()> raise;
+    const char* message;  // null: nothing is logged
+  };
+  const Case cases[] = {
+      {"none", [] {}, nullptr},
+      {"invalid enum", [] { glEnable(GL_TEXTURE_ENV); }, "GL Error: Enum argument is out of range"},
+      {"invalid value", [] { glLineWidth(-1.0f); }, "GL Error: Numeric value is out of range"},
+      {"invalid operation",
+       [] {
+         const uint8_t texel[4] = {};  // ES 1.1 wants the same internal and pixel format
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+       },
+       "GL Error: Operation illegal in current state"},
+      {"stack overflow",
+       [] {
+         GLint depth = 0;
+         glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &depth);
+         glMatrixMode(GL_MODELVIEW);
+         for (GLint i = 0; i < depth; ++i) glPushMatrix();
+       },
+       "GL Error: Command would cause a stack overflow"},
+      {"stack underflow",
+       [] {
+         glMatrixMode(GL_MODELVIEW);
+         glPopMatrix();
+       },
+       "GL Error: Command would cause a stack underflow"},
+      // Not in the table: a draw into a framebuffer that is not complete.
+      {"invalid framebuffer operation",
+       [] {
+         GLuint empty = 0;
+         glGenFramebuffersOES(1, &empty);
+         glBindFramebufferOES(GL_FRAMEBUFFER_OES, empty);
+         glClear(GL_COLOR_BUFFER_BIT);
+         glDeleteFramebuffersOES(1, &empty);
+       },
+       "Unknown GL Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    log.clear();
+    c.raise();
+    cube->drawView();
+    if (c.message == nullptr) {
+      EXPECT_TRUE(log.empty()) << "a frame without an error logs nothing";
+    } else {
+      EXPECT_EQ(log, std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the logged error is cleared";
+    // The model-view stack back to one matrix after the overflow.
+    GLint depth = 0;
+    glMatrixMode(GL_MODELVIEW);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    for (; depth > 1; --depth) glPopMatrix();
+  }
+  log.clear();
+  cube->checkGLError(EAGLView::LogNoError::Yes);
+  EXPECT_EQ(log, std::vector<std::string>{"No GL Error"}) << "asked for";
+  platform::setLogSink(previous);
 }
 
 TEST(FaceCycle, EveryFaceMovesOnToTheOneTheNextTurnBringsToTheFront) {
