@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -71,17 +72,21 @@ class CaptureFixture : public ScreenFixture {
   }
 
   // Taps the library button with a file chooser that answers `path`, and
-  // waits until the job's end status has been handled.
+  // waits until the job's end status has been handled; jobSeconds is then
+  // the time from the tap to the end status, at least the job's own.
   void pickPhoto(const std::string& path) {
     platform::ImagePickerController::setFileChooser(
         [path](QWidget*, const QString&, std::function<void(const QString&)> answer) {
           answer(QString::fromStdString(path));
         });
+    jobSeconds = 0.0;
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(harness->tapObject("buttonLib"));
     ASSERT_TRUE(harness->waitFor([this] { return screen->isJobRunning(); }))
         << "the job did not start";
     ASSERT_TRUE(harness->waitFor([this] { return !screen->isJobRunning(); }, 30.0))
         << "the job did not end";
+    jobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     harness->processEvents();
   }
 
@@ -112,4 +117,5 @@ class CaptureFixture : public ScreenFixture {
   }
 
   std::shared_ptr<CapturePuzzleViewController> screen;
+  double jobSeconds = 0.0;
 };

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTransform>
+#include <chrono>
 #include <opencv2/imgproc.hpp>
 
 #include "CaptureFixture.h"
@@ -168,12 +169,16 @@ TEST_F(CaptureScreenTest, PhotosWithoutAReadableGridLeadToTheGuidelinesPage) {
       {"huge.png", huge, "the picked photo cannot be read: "},
       {"huge.jpg", hugeJpeg, "image of 65000x65000 pixels refused: too large to decode"},
   };
+  // With the deliberate wait, which a failed job does not make.
+  screen->setJobMinimumDuration(RecognitionJob::MinimumDuration::Deliberate);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
     markBuffer();
     pickPhoto(writeFile(c.name, c.bytes));
 
+    // Under the 7 s of a success with room for a busy machine.
+    EXPECT_LT(jobSeconds, 6.0) << "a failed job answers at once";
     ASSERT_NE(guidelinesPage(), nullptr) << "the guidelines page is shown";
     EXPECT_EQ(checkScreen(), nullptr);
     EXPECT_TRUE(logged(c.logLine));
@@ -221,6 +226,7 @@ TEST_F(CaptureScreenTest, AScreenThatGoesWhileItsJobRunsIsReleasedOnTheMainThrea
       });
   // With the deliberate wait, so that the job surely still runs when the screen goes.
   screen->setJobMinimumDuration(RecognitionJob::MinimumDuration::Deliberate);
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(harness->tapObject("buttonLib"));
   ASSERT_TRUE(harness->waitFor([this] { return screen->isJobRunning(); }));
   bool goneOnTheMainThread = false;
@@ -236,6 +242,10 @@ TEST_F(CaptureScreenTest, AScreenThatGoesWhileItsJobRunsIsReleasedOnTheMainThrea
   harness->processEvents();
   ASSERT_FALSE(held.expired()) << "the job's thread holds the screen while it runs";
   ASSERT_TRUE(harness->waitFor([&] { return held.expired(); }, 20.0));
+  // The hold goes after the job's end, so this is at least the job's time.
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+            RecognitionJob::kMinimumSeconds)
+      << "a successful job lasts at least 7 s, the cube's show";
   EXPECT_TRUE(goneOnTheMainThread);
   EXPECT_EQ(checkScreen(), nullptr) << "the end status of a screen that went shows nothing";
 }
