@@ -31,7 +31,10 @@ constexpr int easyScore = 2601;
 const std::string manySolutions = "5" + std::string(80, '0');
 const std::string noSolution = "023456789100000000" + std::string(63, '0');
 constexpr const char* date = "2026-12-19 05:00:00 +0000";
-constexpr double hangGuardSeconds = 60.0;
+// Bounds a wait on the cache's threads; only a hang fails the test. The
+// generator runs at the lowest priority, so on a busy machine a puzzle can
+// take minutes: the bound stays below ctest's timeout.
+constexpr double hangGuardSeconds = 480.0;
 
 // A seeded random source: with it the generator's first Easy puzzle comes
 // after some forty harder ones.

@@ -42,8 +42,11 @@ const KnownPuzzle extreme{
     "100000002090400050006000700050903000000070000000850040700000600030009080002000001", 8820};
 const KnownPuzzle byDifficulty[] = {easy, medium, hard, extreme};
 
-// Bounds a wait for a thread that has been told to stop; a hang fails the test.
-constexpr double hangGuardSeconds = 60.0;
+// Bounds a wait on the cache's threads; only a hang fails the test. The
+// generator runs at the lowest priority, so on a machine whose cores are all
+// busy it gets a small share of one and a pass can take minutes (more under a
+// sanitizer): the bound stays below ctest's timeout, far above any real run.
+constexpr double hangGuardSeconds = 480.0;
 
 std::unique_ptr<SudokuPuzzle> puzzleOf(const std::string& givens) {
   auto puzzle = std::make_unique<SudokuPuzzle>();

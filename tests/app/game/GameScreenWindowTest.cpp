@@ -45,10 +45,11 @@ TEST(GameScreenWindow, AGeneratedPuzzleIsPlayedToTheEndByMouseClicks) {
       dynamic_cast<NewGameViewController*>(delegate->navigationController()->topViewController());
   ASSERT_NE(newGame, nullptr);
   ASSERT_TRUE(harness.waitFor([&] { return !delegate->navigationController()->isInTransition(); }));
-  // The Easy button waits for the cache's generator to file an Easy puzzle.
+  // The Easy button waits for the cache's generator to file an Easy puzzle;
+  // at the lowest priority on a busy machine that can take minutes.
   ASSERT_TRUE(clickOn(*newGame->outlets().easyButton));
   ASSERT_TRUE(harness.waitFor(
-      [&] { return delegate->navigationController()->viewControllers().size() == 3; }, 120));
+      [&] { return delegate->navigationController()->viewControllers().size() == 3; }, 240));
   auto* game =
       dynamic_cast<TandriGUIViewController*>(delegate->navigationController()->topViewController());
   ASSERT_NE(game, nullptr);
