@@ -141,7 +141,7 @@ std::int64_t jpegWholeImageBufferBytes(const QByteArray& head, const QSize& stor
         components.push_back({std::max(1, sampling >> 4), std::max(1, sampling & 0x0f)});
       }
     } else if (marker == 0xda) {  // start of scan
-      if (components.empty()) return unknown;
+      if (components.empty() || length < 3) return unknown;
       const int scanComponents = byteAt(body);
       if (!progressive && scanComponents >= int(components.size())) return 0;
       int maxHorizontal = 1;
