@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <system_error>
 
 #include "app/Utils.h"
@@ -64,10 +65,15 @@ void logFailure(const char* operation, const char* message) {
   platform::logLine("the %s failed: %s", operation, message);
 }
 
+std::recursive_mutex& connectionTurns() {
+  static std::recursive_mutex turns;
+  return turns;
+}
+
 // One connection for one operation: opened with Utils::openDB (which logs a
-// failed open), closed when it goes out of scope, whether or not the open
-// succeeded. Every statement that fails is logged with SQLite's message
-// under the name of its operation.
+// failed open) in its turn, closed when it goes out of scope, whether or not
+// the open succeeded. Every statement that fails is logged with SQLite's
+// message under the name of its operation.
 class Connection {
  public:
   Connection() : opened_(Utils::openDB(&handle_) == SQLITE_OK) {}
@@ -120,6 +126,7 @@ class Connection {
   }
 
  private:
+  PuzzleDatabase::ConnectionTurn turn_;  // first: taken before the open, given back after the close
   sqlite3* handle_ = nullptr;
   bool opened_;
 };
@@ -357,6 +364,8 @@ bool PuzzleDatabase::setAsideIfDamaged(const std::string& workingPath) {
                     damage.c_str(), aside.c_str());
   return true;
 }
+
+PuzzleDatabase::ConnectionTurn::ConnectionTurn() : lock_(connectionTurns()) {}
 
 int PuzzleDatabase::readRowsCallback(void* context, int columnCount, char** values,
                                      char** /*columnNames*/) {

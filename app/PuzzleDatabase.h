@@ -10,6 +10,7 @@
 // rows have the columns of Row stands at r * Row::count + f. Rows whose
 // givens are not 81 characters of "0".."9" are left out, and so are saved
 // games whose entries or pencil marks are not 81 or 729 characters long.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,23 @@ class PuzzleDatabase {
   // deleted, so that the template copy can take its place. A file that cannot
   // be read (locked, say) is kept. Answers whether the file was set aside.
   static bool setAsideIfDamaged(const std::string& workingPath);
+
+  // The app's own connections take turns: each holds a turn for its life, so
+  // a thread waits in the process for another thread's statements to end.
+  // SQLite's busy wait only polls, and on a busy machine a writer at the
+  // lowest priority (the cache's generator), which keeps the file locked
+  // while it waits for the processor, can win every poll until the wait
+  // runs out and a save fails. Recursive: a thread may open a connection
+  // inside its own turn.
+  class ConnectionTurn {
+   public:
+    ConnectionTurn();
+    ConnectionTurn(const ConnectionTurn&) = delete;
+    ConnectionTurn& operator=(const ConnectionTurn&) = delete;
+
+   private:
+    std::unique_lock<std::recursive_mutex> lock_;
+  };
 
   // The row callback of every query: appends each column of the row to the
   // std::vector<std::string> behind `context`.

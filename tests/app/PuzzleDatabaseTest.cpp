@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -519,6 +520,36 @@ TEST_F(PuzzleDatabaseTest, WriterWaitsForAnotherConnectionsLock) {
   sqlite3_close(holder);
   saver.join();
 
+  const Rows row = PuzzleDatabase::readResumeRows();
+  ASSERT_EQ(row.size(), size_t{ResumeRow::count});
+  EXPECT_EQ(row[ResumeRow::timePlayedSoFar], "7");
+}
+
+// A thread of the app that holds the file for longer than SQLite's busy wait
+// (as the lowest-priority generator can on a busy machine) makes a save wait
+// for its turn, not fail.
+TEST_F(PuzzleDatabaseTest, ASaveWaitsForAnotherThreadsTurnLongerThanTheBusyWait) {
+  useFreshWorkingFile();
+  std::promise<void> holding;
+  std::thread holder([&] {
+    PuzzleDatabase::ConnectionTurn turn;
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(workingPath.c_str(), &connection), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(connection, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    holding.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    EXPECT_EQ(sqlite3_exec(connection, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(connection);
+  });
+  holding.get_future().wait();
+
+  LogCapture log;
+  const int id = PuzzleDatabase::insertIntoLibrary(givens, date, 3000, 1, -1, false, "");
+  PuzzleDatabase::saveCurrentPuzzle(id, entries, noMarks, date, 7, 0);
+  holder.join();
+
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(log.countContaining("failed"), 0u);
   const Rows row = PuzzleDatabase::readResumeRows();
   ASSERT_EQ(row.size(), size_t{ResumeRow::count});
   EXPECT_EQ(row[ResumeRow::timePlayedSoFar], "7");
