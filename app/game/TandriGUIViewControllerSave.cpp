@@ -93,6 +93,13 @@ void TandriGUIViewController::storeGame(SaveMode mode) {
     clearCurrentPuzzleTable();
     return;
   }
+  // A saved game is resumed through its library row: without one it could
+  // never come back, and it would replace the game saved before it. The next
+  // save tries the library again.
+  if (storedPuzzleId_ == kNotInLibrary) {
+    platform::logLine("the puzzle is not in the library: the game in progress is not stored\n");
+    return;
+  }
   std::string currentCells;
   std::string pencilMarks;
   for (int row = 0; row < 9; ++row) {

@@ -246,6 +246,38 @@ TEST_F(GameScreenSave, APauseStoresOnceAndALaterPauseReplacesTheSavedGame) {
   EXPECT_EQ(saved[currentCells][9 + 1], '7');
 }
 
+TEST_F(GameScreenSave, AGameWhoseLibraryEntryFailsKeepsTheEarlierSaveAndTriesAgain) {
+  TandriGUIViewController& game = openGame();
+  playALittle(*this, game);
+  query(
+      "INSERT INTO StoredPuzzles (uniqueId, fixedCells, dateAdded, score, difficulty, bestTime, "
+      "numTimesSolved, capturedFromPhoto) VALUES (77, '" +
+      kGivens + "', 'then', 3000, 1, -1, 0, 0);");
+  query(
+      "INSERT INTO CurrentPuzzle (storedPuzzleId, currentCells, pencilMarks, lastPlayed, "
+      "timePlayedSoFar, hintsUsed) VALUES (77, '" +
+      std::string(81, '0') + "', '" + std::string(729, '0') + "', 'then', 5, 0);");
+  const std::vector<std::string> earlier = savedGames();
+  ASSERT_EQ(earlier.size(), size_t(savedCount));
+  query(
+      "CREATE TRIGGER refuse BEFORE INSERT ON StoredPuzzles BEGIN "
+      "SELECT RAISE(ABORT, 'refused'); END;");
+
+  tapButton("timerButton");
+  EXPECT_EQ(savedGames(), earlier);
+  EXPECT_TRUE(logged("the puzzle is not in the library: the game in progress is not stored\n"));
+
+  query("DROP TRIGGER refuse;");
+  tapButton("returnToPuzzleButton");
+  ASSERT_TRUE(harness->waitFor([&] { return navigation().viewControllers().size() == 2; }));
+  tapButton("timerButton");
+  const std::vector<std::string> saved = savedGames();
+  ASSERT_EQ(saved.size(), size_t(savedCount)) << "the new game replaced the earlier one";
+  EXPECT_NE(saved[storedPuzzleId], "77");
+  EXPECT_NE(saved[storedPuzzleId], "-1");
+  EXPECT_EQ(saved[currentCells], playedCells());
+}
+
 TEST_F(GameScreenSave, AnInterruptionPausesAndSavesTheGame) {
   TandriGUIViewController& game = openGame();
   playALittle(*this, game);
