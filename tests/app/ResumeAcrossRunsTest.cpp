@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -191,11 +192,37 @@ class ResumeAcrossRuns : public ::testing::Test {
     environment.insert("SDL_AUDIODRIVER", "dummy");
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
+    output.clear();
     app.start(VELMORA_APP_EXECUTABLE, {});
     if (!app.waitForStarted(processDeadlineMs)) return {};
     const QStringList windows = appWindows(true);
+    // Clicks count once the app has become active; on a busy machine that
+    // can come well after the window shows.
+    if (!waitForOutput("did become active\n")) return {};
     pause(afterASlideSeconds);  // the first frame is drawn
     return windows.isEmpty() ? QString() : windows.first();
+  }
+
+  // Waits until the app has written `line`; what it wrote goes to the log.
+  bool waitForOutput(const std::string& line) {
+    QElapsedTimer waited;
+    waited.start();
+    while (output.find(line) == std::string::npos) {
+      if (waited.elapsed() > processDeadlineMs || app.state() != QProcess::Running) {
+        log += "the app did not write \"" + line + "\"\n";
+        return false;
+      }
+      app.waitForReadyRead(100);
+      readOutput();
+    }
+    return true;
+  }
+
+  // What the app wrote since the last read, added to `output` and the log.
+  void readOutput() {
+    const std::string text = QString::fromUtf8(app.readAll()).toStdString();
+    output += text;
+    log += text;
   }
 
   // The app's own mapped windows, never another program's on the same
@@ -232,7 +259,7 @@ class ResumeAcrossRuns : public ::testing::Test {
       gdb.waitForFinished(processDeadlineMs);
       log += QString::fromUtf8(gdb.readAll()).toStdString();
     }
-    log += QString::fromUtf8(app.readAll()).toStdString();
+    readOutput();
     return ended && app.exitCode() == 0;
   }
 
@@ -240,7 +267,8 @@ class ResumeAcrossRuns : public ::testing::Test {
   fs::path templatePath;
   std::string databasePath;
   QProcess app;
-  std::string log;
+  std::string log;     // the test's notes and all the app wrote
+  std::string output;  // what the app wrote in this run
 };
 
 TEST_F(ResumeAcrossRuns, AGameLeftByClosingTheWindowIsResumedWithItsEntry) {
@@ -261,7 +289,8 @@ TEST_F(ResumeAcrossRuns, AGameLeftByClosingTheWindowIsResumedWithItsEntry) {
     clickAt(window, easy);
     pause(0.5);
   }
-  ASSERT_EQ(cachedEasyPuzzles(), 23) << "the Easy button took one puzzle";
+  readOutput();
+  ASSERT_EQ(cachedEasyPuzzles(), 23) << "the Easy button took one puzzle\n" << log;
   pause(afterASlideSeconds);
   clickAt(window, entryCell);
   clickAt(window, digit);
