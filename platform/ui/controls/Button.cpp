@@ -12,6 +12,7 @@ namespace {
 constexpr Color kCustomTitleColor = Color::whiteColor();
 constexpr Color kRoundedRectTitleColor = Color::rgba(0.196, 0.310, 0.522);
 constexpr Color kRoundedRectHighlightedTitleColor = Color::whiteColor();
+constexpr Color kRoundedRectDisabledTitleColor = Color::rgba(0.56, 0.58, 0.62);
 constexpr double kRoundedRectCornerRadius = 9.0;
 constexpr double kHighlightDarkening = 0.35;  // black drawn over an image with no highlighted look
 constexpr double kDisabledImageOpacity = 0.5;
@@ -53,6 +54,9 @@ void Button::setTitleColor(const Color& color, unsigned state) {
 
 Color Button::titleColorForState(unsigned state) const {
   if (const Color* color = valueForState(titleColors_, state)) return *color;
+  if (buttonType_ == ButtonType::RoundedRect && (state & StateDisabled)) {
+    return kRoundedRectDisabledTitleColor;
+  }
   if (buttonType_ == ButtonType::RoundedRect && (state & StateHighlighted)) {
     return kRoundedRectHighlightedTitleColor;
   }

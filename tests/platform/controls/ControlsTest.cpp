@@ -109,6 +109,22 @@ TEST_F(ScreenWithControl, ButtonStateWithoutValuesOfItsOwnShowsTheNormalState) {
   EXPECT_EQ(button->currentTitleColor(), Color::black());
 }
 
+// A rounded-rect button greys its title while it is off, as it whitens it
+// while pressed; a colour of the caller's for that state still wins.
+TEST_F(ScreenWithControl, ARoundedRectButtonThatIsOffShowsAGreyTitle) {
+  auto* button = new Button(Button::ButtonType::RoundedRect, screenView());
+  button->setTitle(QStringLiteral("Cancel"), Control::StateNormal);
+  const Color normal = button->currentTitleColor();
+  button->setEnabled(false);
+  const Color off = button->currentTitleColor();
+  EXPECT_NE(off, normal);
+  EXPECT_NEAR(off.red, off.blue, 0.1) << "grey";
+  button->setTitleColor(Color::black(), Control::StateDisabled);
+  EXPECT_EQ(button->currentTitleColor(), Color::black());
+  button->setEnabled(true);
+  EXPECT_EQ(button->currentTitleColor(), normal);
+}
+
 TEST_F(ScreenWithControl, SwitchSendsValueChangedOnlyForTheUsersToggle) {
   auto* toggle = new Switch(screenView());
   toggle->setFrame(Rect(100, 100, Switch::kWidth, Switch::kHeight));
